@@ -1,0 +1,228 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManagerState.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+Runtime* gCurrent = nullptr;
+
+// Frames longer than this (the app coming back from the background) advance the game clock by
+// this much only.
+constexpr double kMaxGameDelta = 0.25;
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+std::filesystem::path DefaultAssetsDir() {
+    if (const char* env = std::getenv("CATGETAWAY_ASSETS"); env && *env) return env;
+#ifdef CATGETAWAY_SOURCE_ASSETS
+    return CATGETAWAY_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+std::filesystem::path MakeTemporaryDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "catgetaway-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / "catgetaway-data";
+    return pattern;
+}
+}  // namespace
+
+Runtime& Runtime::Current() {
+    assert(gCurrent && "no engine::Runtime exists");
+    return *gCurrent;
+}
+
+Runtime* Runtime::CurrentOrNull() { return gCurrent; }
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    StaticRegistry::ResetAll();
+    Random::InitState(options_.randomSeed);
+
+    if (options_.dataDir.empty()) {
+        dataDir_ = MakeTemporaryDataDir();
+        ownsDataDir_ = true;
+    } else {
+        dataDir_ = options_.dataDir;
+    }
+    assetsDir_ = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
+
+    time_ = std::make_unique<Time>();
+    log_.clock = [this] { return time_->realTime; };
+    if (options_.logToTerminal) {
+        const bool ansi = isatty(fileno(stderr));
+        log_.AddSink([ansi](const LogLine& line) {
+            std::string text = RenderLogForTerminal(line.text, ansi);
+            const char* prefix = line.type == LogType::Error ? "error: " : line.type == LogType::Warning ? "warning: " : "";
+            std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+        });
+    }
+    if (!options_.logFile.empty()) {
+        auto file = std::make_shared<std::ofstream>(options_.logFile, std::ios::out | std::ios::trunc);
+        if (!*file) {
+            std::fprintf(stderr, "error: cannot open log file %s\n", options_.logFile.string().c_str());
+        } else {
+            logFileSink_ = log_.AddSink([file](const LogLine& line) {
+                char stamp[32];
+                std::snprintf(stamp, sizeof stamp, "[%9.3f] ", line.realTime);
+                *file << stamp << line.text << '\n';
+                file->flush();
+            });
+        }
+    }
+    objects_ = std::make_unique<ObjectTable>();
+    scheduler_ = std::make_unique<Scheduler>();
+    lifecycle_ = std::make_unique<ComponentLifecycle>();
+    mainThreadQueue_ = std::make_shared<MainThreadQueue>();
+    scenes_ = std::make_unique<SceneManagerState>();
+}
+
+Runtime::~Runtime() {
+    shuttingDown_ = true;
+    for (RuntimeSubsystem* s : hookOrder_) s->OnShutdown();
+    scenes_->UnloadAll();
+    lifecycle_->FlushDestroys();
+    mainThreadQueue_->Close();
+    // Subsystems go in reverse order of creation, while the scheduler and object table still exist.
+    while (!subsystems_.empty()) {
+        subsystems_.pop_back();
+    }
+    subsystemsByType_.clear();
+    hookOrder_.clear();
+    scenes_.reset();
+    scheduler_.reset();
+    lifecycle_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    StaticRegistry::ResetAll();
+    gCurrent = previous_;
+}
+
+RuntimeSubsystem& Runtime::AddSubsystem(std::type_index type, std::unique_ptr<RuntimeSubsystem> subsystem) {
+    RuntimeSubsystem* raw = subsystem.get();
+    subsystems_.push_back(std::move(subsystem));
+    subsystemsByType_[type] = raw;
+    hookOrder_.push_back(raw);
+    std::stable_sort(hookOrder_.begin(), hookOrder_.end(),
+                     [](RuntimeSubsystem* a, RuntimeSubsystem* b) { return a->Order() < b->Order(); });
+    return *raw;
+}
+
+void Runtime::RunFixedSteps() {
+    Time& t = *time_;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= Time::kFixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= Time::kFixedDeltaTime;
+        t.fixedGameTime += Time::kFixedDeltaTime;
+        t.inFixedStep = true;
+        lifecycle_->RunList(ComponentLifecycle::kFixedUpdate);
+        auto hooks = hookOrder_;
+        for (RuntimeSubsystem* s : hooks) s->OnFixedStep(Time::kFixedDeltaTime);
+        t.inFixedStep = false;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(Time::kFixedDeltaTime));
+}
+
+void Runtime::Step(double dt) {
+    assert(gCurrent == this && "stepping a Runtime that is not current");
+    dt = std::max(0.0, dt);
+    Time& t = *time_;
+    const double gameDelta = std::min(dt, kMaxGameDelta) * t.scale;
+    t.frames += 1;
+    t.realTime += dt;
+    t.gameTime += gameDelta;
+    t.unscaledFrameDelta = static_cast<float>(dt);
+    t.frameDelta = static_cast<float>(gameDelta);
+    fixedAccumulator_ += gameDelta;
+
+    mainThreadQueue_->Drain();                                   // 1
+    auto hooks = hookOrder_;
+    for (RuntimeSubsystem* s : hooks) s->OnInput();              // 2
+    // Start runs before a component's first FixedUpdate as well as before its first Update.
+    lifecycle_->RunStarts();
+    RunFixedSteps();                                             // 3
+    lifecycle_->RunStarts();                                     // 4
+    lifecycle_->RunList(ComponentLifecycle::kUpdate);
+    scheduler_->RunDueInvokes();                                 // 5
+    scheduler_->RunRoutines();
+    scheduler_->RunDueDestroys();
+    hooks = hookOrder_;
+    for (RuntimeSubsystem* s : hooks) s->OnLateTick(t.frameDelta, t.unscaledFrameDelta);  // 6
+    lifecycle_->RunList(ComponentLifecycle::kLateUpdate);        // 7
+    hooks = hookOrder_;
+    for (RuntimeSubsystem* s : hooks) s->OnRender();             // 8
+    scheduler_->RunEndOfFrameRoutines();                         // 9
+    lifecycle_->FlushDestroys();
+    scenes_->EndOfFrame();
+    lifecycle_->FlushDestroys();
+    hooks = hookOrder_;
+    for (RuntimeSubsystem* s : hooks) s->OnEndOfFrame();
+}
+
+void Runtime::RunFor(double seconds) {
+    const double end = time_->realTime + seconds - 1e-9;
+    while (time_->realTime < end && !quitRequested_) Step(options_.frameTime);
+}
+
+void Runtime::RunFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step(options_.frameTime);
+}
+
+bool Runtime::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = time_->realTime + maxSeconds;
+    while (!done()) {
+        if (time_->realTime >= end || quitRequested_) return false;
+        Step(options_.frameTime);
+    }
+    return true;
+}
+
+namespace {
+template <class F>
+void ForEachAwakeComponent(F&& f) {
+    std::vector<Ref<Component>> targets;
+    for (GameObject* go : GameObject::AllObjects(false))
+        for (const auto& c : go->components()) targets.emplace_back(c.get());
+    for (auto& ref : targets)
+        if (Component* c = ref.Get(); c && c->hasAwoken()) f(c);
+}
+}  // namespace
+
+void Runtime::SendApplicationPause(bool paused) {
+    ForEachAwakeComponent([paused](Component* c) {
+        ComponentLifecycle::SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    });
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    ForEachAwakeComponent([focused](Component* c) {
+        ComponentLifecycle::SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    });
+}
+
+void Runtime::Quit(int exitCode) {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+    ForEachAwakeComponent(
+        [](Component* c) { ComponentLifecycle::SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
+}
+
+}  // namespace engine

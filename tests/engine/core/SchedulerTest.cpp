@@ -1,0 +1,242 @@
+// Invokes and routines on the game and real clocks, time scale 0, and routines stopping with their
+// object.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Scheduler.h"
+#include "support/RuntimeFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Timers : public Component {
+public:
+    std::vector<std::pair<std::string, float>> calls;
+    void Record(std::string what) { calls.push_back({std::move(what), Time::time()}); }
+    void OnLose() { Record("OnLose"); }
+    void Tick() { Record("Tick"); }
+    void HideCat() { Record("HideCat"); }
+
+    Coroutine GameClockWait(float seconds) {
+        Record("before");
+        co_await WaitForSeconds{seconds};
+        Record("after");
+    }
+    Coroutine RealClockWait(float seconds) {
+        co_await WaitForSecondsRealtime{seconds};
+        calls.push_back({"real", Time::unscaledTime()});
+    }
+    Coroutine Forever() {
+        while (true) {
+            co_await WaitForSeconds{0.2f};
+            Record("search");
+        }
+    }
+    Coroutine Inner() {
+        Record("inner start");
+        co_await WaitForSeconds{0.5f};
+        Record("inner end");
+    }
+    Coroutine Outer() {
+        co_await Inner();
+        Record("outer after inner");
+    }
+    Coroutine Frames() {
+        Record("f0");
+        co_await NextFrame{};
+        calls.push_back({"f1", float(Time::frameCount())});
+        co_await WaitForEndOfFrame{};
+        calls.push_back({"eof", float(Time::frameCount())});
+    }
+    bool flag = false;
+    Coroutine Until() {
+        co_await WaitUntil{[this] { return flag; }};
+        Record("until");
+    }
+    Coroutine StopsItself() {
+        Record("a");
+        co_await NextFrame{};
+        StopAllCoroutines();
+        Record("still runs to its next wait");
+        co_await NextFrame{};
+        Record("never");
+    }
+};
+
+class SchedulerTest : public testsupport::RuntimeFixture {
+protected:
+    Timers* timers = GameObject::Create("T")->AddComponent<Timers>();
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (auto& c : timers->calls) out.push_back(c.first);
+        return out;
+    }
+    float TimeOf(const std::string& name) {
+        for (auto& c : timers->calls)
+            if (c.first == name) return c.second;
+        return -1;
+    }
+};
+
+TEST_F(SchedulerTest, InvokeRunsOnceAtItsTime) {
+    timers->Invoke(&Timers::OnLose, 2.0f);
+    EXPECT_TRUE(timers->IsInvoking(&Timers::OnLose));
+    EXPECT_FALSE(timers->IsInvoking(&Timers::Tick));
+    RunFor(1.95);
+    EXPECT_TRUE(timers->calls.empty());
+    RunFor(0.1);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"OnLose"}));
+    EXPECT_NEAR(TimeOf("OnLose"), 2.0f, 1.0f / 60 + 1e-4);
+    EXPECT_FALSE(timers->IsInvoking(&Timers::OnLose));
+    RunFor(3);
+    EXPECT_EQ(timers->calls.size(), 1u);
+}
+
+TEST_F(SchedulerTest, InvokeRepeatingAndCancelByMethod) {
+    timers->InvokeRepeating(&Timers::Tick, 0.5f, 0.5f);
+    timers->Invoke(&Timers::HideCat, 0.3f);
+    RunFor(1.51);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"HideCat", "Tick", "Tick", "Tick"}));
+    timers->CancelInvoke(&Timers::Tick);
+    EXPECT_FALSE(timers->IsInvoking());
+    RunFor(2);
+    EXPECT_EQ(timers->calls.size(), 4u);
+}
+
+TEST_F(SchedulerTest, CancelInvokeWithoutArgumentCancelsAllOfThisComponentOnly) {
+    Timers* other = GameObject::Create("U")->AddComponent<Timers>();
+    timers->Invoke(&Timers::OnLose, 1);
+    timers->InvokeRepeating(&Timers::Tick, 0.1f, 0.1f);
+    other->Invoke(&Timers::OnLose, 1);
+    timers->CancelInvoke();
+    RunFor(1.1);
+    EXPECT_TRUE(timers->calls.empty());
+    EXPECT_EQ(other->calls.size(), 1u);
+}
+
+TEST_F(SchedulerTest, InvokesKeepRunningOnInactiveObjectsAndStopWhenDestroyed) {
+    timers->InvokeRepeating(&Timers::Tick, 0.1f, 0.1f);
+    timers->gameObject()->SetActive(false);
+    RunFor(0.35);
+    EXPECT_EQ(timers->calls.size(), 3u);
+    Object::Destroy(timers->gameObject());
+    RunFor(1);  // must not touch the freed component
+}
+
+TEST_F(SchedulerTest, TimeScaleZeroStopsGameClockWaitsButNotRealClockWaits) {
+    timers->StartCoroutine(timers->GameClockWait(1.0f));
+    timers->StartCoroutine(timers->RealClockWait(1.0f));
+    timers->Invoke(&Timers::OnLose, 1.0f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"before"})) << "StartCoroutine runs up to the first wait";
+    RunFor(0.5);
+    Time::SetTimeScale(0);
+    RunFor(2.0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"before", "real"}));
+    EXPECT_NEAR(TimeOf("real"), 1.0f, 0.02f);
+    Time::SetTimeScale(1);
+    RunFor(0.6);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"before", "real", "OnLose", "after"}));
+    EXPECT_NEAR(TimeOf("after"), 1.0f, 0.02f);
+}
+
+TEST_F(SchedulerTest, HalfTimeScaleDoublesRealDuration) {
+    Time::SetTimeScale(0.5f);
+    timers->StartCoroutine(timers->GameClockWait(1.0f));
+    RunFor(1.9);
+    EXPECT_EQ(Names().size(), 1u);
+    RunFor(0.2);
+    EXPECT_EQ(Names().size(), 2u);
+}
+
+TEST_F(SchedulerTest, RoutinesStopWhenTheObjectIsDeactivatedOrDestroyed) {
+    timers->StartCoroutine(timers->Forever());
+    RunFor(0.41);
+    EXPECT_EQ(Names().size(), 2u);
+    timers->gameObject()->SetActive(false);
+    RunFor(1);
+    EXPECT_EQ(Names().size(), 2u);
+    timers->gameObject()->SetActive(true);
+    RunFor(1);
+    EXPECT_EQ(Names().size(), 2u) << "reactivation does not restart routines";
+    timers->StartCoroutine(timers->Forever());
+    RunFor(0.21);
+    EXPECT_EQ(Names().size(), 3u);
+    Object::Destroy(timers->gameObject());
+    RunFor(1);
+    EXPECT_EQ(runtime().scheduler().RunningRoutineCount(), 0u);
+}
+
+TEST_F(SchedulerTest, StartCoroutineOnInactiveObjectFailsWithWarning) {
+    timers->gameObject()->SetActive(false);
+    CoroutineHandle h = timers->StartCoroutine(timers->Forever());
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(log().Contains("Coroutine couldn't be started because the game object 'T' is inactive!"));
+}
+
+TEST_F(SchedulerTest, StopCoroutineByHandleAndNestedRoutines) {
+    CoroutineHandle h = timers->StartCoroutine(timers->Forever());
+    timers->StartCoroutine(timers->Outer());
+    RunFor(0.21);
+    timers->StopCoroutine(h);
+    RunFor(0.5);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"inner start", "search", "inner end", "outer after inner"}));
+}
+
+TEST_F(SchedulerTest, NextFrameEndOfFrameAndWaitUntil) {
+    int startFrame = Time::frameCount();
+    timers->StartCoroutine(timers->Frames());
+    timers->StartCoroutine(timers->Until());
+    Step();
+    Step();
+    EXPECT_FLOAT_EQ(TimeOf("f1"), float(startFrame + 1));
+    EXPECT_FLOAT_EQ(TimeOf("eof"), float(startFrame + 1));
+    EXPECT_EQ(TimeOf("until"), -1);
+    timers->flag = true;
+    Step();
+    EXPECT_NE(TimeOf("until"), -1);
+}
+
+TEST_F(SchedulerTest, RoutineThatStopsItselfFinishesCleanly) {
+    timers->StartCoroutine(timers->StopsItself());
+    RunFor(0.2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "still runs to its next wait"}));
+    EXPECT_EQ(runtime().scheduler().RunningRoutineCount(), 0u);
+}
+
+TEST(EventTest, SubscribersInOrderTokensAndChangesDuringRaise) {
+    Event<int> e;
+    std::vector<std::string> seen;
+    e.Raise(1);  // no subscribers: nothing happens
+    EventToken a = e.Subscribe([&](int v) { seen.push_back("a" + std::to_string(v)); });
+    EventToken b = 0;
+    b = e.Subscribe([&](int v) {
+        seen.push_back("b" + std::to_string(v));
+        e.Unsubscribe(b);
+        e.Subscribe([&](int w) { seen.push_back("c" + std::to_string(w)); });
+    });
+    e.Raise(1);
+    e.Raise(2);
+    e.Unsubscribe(a);
+    e.Unsubscribe(a);
+    e.Raise(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1", "a2", "c2", "c3"}));
+}
+
+TEST(MainThreadQueueTest, PostsFromWorkersRunOnDrainAndAfterCloseAreDropped) {
+    auto q = std::make_shared<MainThreadQueue>();
+    int ran = 0;
+    std::thread worker([q, &ran] {
+        for (int i = 0; i < 100; ++i) q->Post([&ran] { ++ran; });
+    });
+    worker.join();
+    q->Drain();
+    EXPECT_EQ(ran, 100);
+    q->Close();
+    q->Post([&ran] { ++ran; });
+    q->Drain();
+    EXPECT_EQ(ran, 100);
+}
+
+}  // namespace
