@@ -1,0 +1,54 @@
+#pragma once
+// The platform services of one Runtime, each created on first use and living until the Runtime
+// ends. The static facades (PlayerPrefs, Http, Application, Screen, WallClock, AndroidBridge) reach
+// them through Current(); tools and tests may use the services directly. References returned here
+// live as long as the Runtime.
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/DesktopAndroidDevice.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/PrefsDatabase.h"
+#include "engine/platform/ScreenState.h"
+#include "engine/platform/UrlOpener.h"
+
+namespace engine {
+
+class PlatformServices : public RuntimeSubsystem {
+public:
+    explicit PlatformServices(Runtime& runtime);
+    ~PlatformServices() override;
+
+    // The services of Runtime::Current().
+    static PlatformServices& Current();
+
+    // `dataDir/prefs.sqlite`, opened at the first call.
+    PrefsDatabase& prefs();
+    // Requests fail at once with "offline" while reachability() is forced offline.
+    HttpClient& http();
+    // Forced NotReachable by RuntimeOptions::offline.
+    ReachabilityMonitor& reachability();
+    // Launches the desktop's opener in windowed runs only.
+    UrlOpener& urlOpener();
+    // Sized from RuntimeOptions::screenWidth/screenHeight.
+    ScreenState& screen();
+    // Simulated in headless runs (moving with the Runtime's real clock), the system's otherwise.
+    DeviceClock& clock();
+    DesktopAndroidDevice& android();
+
+private:
+    Runtime& runtime_;
+    std::unique_ptr<PrefsDatabase> prefs_;
+    std::unique_ptr<ReachabilityMonitor> reachability_;
+    std::unique_ptr<UrlOpener> urlOpener_;
+    std::unique_ptr<ScreenState> screen_;
+    std::unique_ptr<DeviceClock> clock_;
+    std::unique_ptr<DesktopAndroidDevice> android_;
+    // Last: its worker may still be delivering while the members above go away otherwise.
+    std::unique_ptr<HttpClient> http_;
+};
+
+}  // namespace engine

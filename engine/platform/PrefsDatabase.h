@@ -1,0 +1,66 @@
+#pragma once
+// The player's key-value store on SQLite: integer, float and text values under text keys, typed the
+// way the game expects (a key holds one type; reading it as another type gives the default).
+//
+// Durability: every Set/Delete is its own transaction, committed before the call returns (WAL
+// journal), so a process killed at any moment loses nothing that a returned call had set. A
+// damaged or unreadable file is moved aside (never overwritten) and play goes on with a fresh one;
+// when not even a fresh file can be opened, values live in memory for the rest of the run. Both
+// are reported with Debug::LogError.
+//
+// Keys and values are outside input: they only ever reach SQLite as bound parameters.
+// Not thread-safe: the main thread owns it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class PrefType { Int, Float, String };
+
+// "int", "float", "string".
+std::string_view PrefTypeName(PrefType type);
+
+struct PrefEntry {
+    std::string key;
+    PrefType type = PrefType::Int;
+    std::string value;  // the value as text: "42", "0.5", or the string itself
+};
+
+class PrefsDatabase {
+public:
+    // Opens (creating the folder and the file if missing) the store at `path`.
+    explicit PrefsDatabase(std::filesystem::path path);
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    // Setting a key replaces its value and its type.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Every set is already on disk; kept for callers written against an explicit flush.
+    void Save() {}
+
+    // Every entry, sorted by key.
+    std::vector<PrefEntry> Entries() const;
+
+    const std::filesystem::path& path() const;
+    // False once values are kept in memory only (the file could not be opened or written).
+    bool isPersistent() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
