@@ -64,11 +64,12 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     time_ = std::make_unique<Time>();
     log_.clock = [this] { return time_->realTime; };
     if (options_.logToTerminal) {
-        const bool ansi = isatty(fileno(stderr));
+        const bool ansi = isatty(fileno(stdout));
         log_.AddSink([ansi](const LogLine& line) {
             std::string text = RenderLogForTerminal(line.text, ansi);
             const char* prefix = line.type == LogType::Error ? "error: " : line.type == LogType::Warning ? "warning: " : "";
-            std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+            std::fprintf(stdout, "%s%s\n", prefix, text.c_str());
+            std::fflush(stdout);
         });
     }
     if (!options_.logFile.empty()) {

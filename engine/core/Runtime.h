@@ -44,6 +44,9 @@ struct RuntimeOptions {
     // --set key=value pairs from the command line, kept for whoever wants them (the toolkit's
     // runtime configuration overrides).
     std::vector<std::pair<std::string, std::string>> settings;
+    // Values of the command-line flags other layers registered (engine/app/CommandLine.h), by
+    // flag name ("--analytics-log" → "events.jsonl"; "1" for switches).
+    std::map<std::string, std::string> flags;
     // Echo log lines to the terminal (stderr). Tests keep this off and read the capture.
     bool logToTerminal = false;
     // Also write every log line to this file as "[%9.3f] text" with the real clock.

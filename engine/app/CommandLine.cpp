@@ -1,0 +1,153 @@
+#include "engine/app/CommandLine.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/StringFormat.h"
+
+namespace engine {
+
+namespace {
+std::vector<FlagSpec>& RegisteredFlags() {
+    static std::vector<FlagSpec> flags;
+    return flags;
+}
+}  // namespace
+
+bool RegisterFlag(FlagSpec spec) {
+    RegisteredFlags().push_back(std::move(spec));
+    return true;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cat-getaway";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "cat-getaway";
+    return std::filesystem::path("cat-getaway-data");
+}
+
+std::string UsageText() {
+    std::ostringstream out;
+    out << "usage: catgetaway [options]\n"
+           "       catgetaway prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE |"
+           " delete KEY | reset\n"
+           "\n"
+           "options:\n"
+           "  --headless            run without a window (simulated clock, as fast as possible)\n"
+           "  --seconds S           stop after S seconds of the run's clock and exit 0\n"
+           "  --frames N            stop after N frames and exit 0\n"
+           "  --frame-time S        length of a headless frame in seconds (default 1/60)\n"
+           "  --data-dir DIR        save data folder (default $XDG_DATA_HOME/cat-getaway)\n"
+           "  --assets DIR          assets folder (default: the game's own)\n"
+           "  --scene NAME          first scene (default: build index 0)\n"
+           "  --log FILE            write every log line to FILE as \"[seconds] text\"\n"
+           "  --set KEY=VALUE       override a remote configuration value (repeatable)\n"
+           "  --offline             no network reachability\n"
+           "  --screen WxH          screen size in pixels (default 1080x1920)\n"
+           "  --input FILE          play a recorded input script (headless)\n"
+           "  --record-input FILE   record the input of this run as a script\n"
+           "  --report FILE         write a JSON summary of the run at exit\n"
+           "  --wall-clock TIME     start the simulated local clock at TIME (2026-12-24T10:00:00)\n"
+           "  --seed N              seed of the engine's random generator\n";
+    for (const FlagSpec& f : RegisteredFlags()) {
+        std::string left = "  " + f.name + (f.argument.empty() ? "" : " " + f.argument);
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += ' ';
+        out << left << f.help << "\n";
+    }
+    out << "  --help                this text\n";
+    return out.str();
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& out) {
+    auto fail = [](std::string message) { return ParseResult{false, std::move(message)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headlessRequested = true;
+        } else if (a == "--offline") {
+            out.runtime.offline = true;
+        } else if (a == "--seconds" || a == "--frame-time") {
+            if (!value(v)) return fail(a + " needs a number of seconds");
+            auto d = TryParseDouble(v);
+            if (!d || *d < 0) return fail(a + ": '" + v + "' is not a number of seconds");
+            if (a == "--seconds") {
+                out.seconds = *d;
+            } else {
+                if (*d <= 0) return fail("--frame-time must be above 0");
+                out.runtime.frameTime = *d;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return fail("--frames needs a count");
+            auto n = TryParseInt(v);
+            if (!n || *n < 0) return fail("--frames: '" + v + "' is not a frame count");
+            out.frames = *n;
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            auto n = TryParseInt64(v);
+            if (!n) return fail("--seed: '" + v + "' is not a number");
+            out.runtime.randomSeed = static_cast<uint64_t>(*n);
+        } else if (a == "--data-dir") {
+            if (!value(v)) return fail("--data-dir needs a folder");
+            out.runtime.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return fail("--assets needs a folder");
+            out.runtime.assetsDir = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return fail("--scene needs a scene name");
+            out.firstScene = v;
+        } else if (a == "--log") {
+            if (!value(v)) return fail("--log needs a file");
+            out.runtime.logFile = v;
+        } else if (a == "--input") {
+            if (!value(v)) return fail("--input needs a file");
+            out.inputScript = v;
+        } else if (a == "--record-input") {
+            if (!value(v)) return fail("--record-input needs a file");
+            out.recordInput = v;
+        } else if (a == "--report") {
+            if (!value(v)) return fail("--report needs a file");
+            out.reportFile = v;
+        } else if (a == "--wall-clock") {
+            if (!value(v)) return fail("--wall-clock needs a local time like 2026-12-24T10:00:00");
+            out.wallClock = v;
+        } else if (a == "--set") {
+            if (!value(v)) return fail("--set needs KEY=VALUE");
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--set: '" + v + "' is not KEY=VALUE");
+            out.runtime.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--screen") {
+            if (!value(v)) return fail("--screen needs WxH");
+            size_t x = v.find('x');
+            auto w = x == std::string::npos ? std::nullopt : TryParseInt(v.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : TryParseInt(v.substr(x + 1));
+            if (!w || !h || *w <= 0 || *h <= 0) return fail("--screen: '" + v + "' is not WIDTHxHEIGHT");
+            out.runtime.screenWidth = *w;
+            out.runtime.screenHeight = *h;
+        } else {
+            bool known = false;
+            for (const FlagSpec& f : RegisteredFlags()) {
+                if (a != f.name) continue;
+                known = true;
+                if (f.argument.empty()) {
+                    out.runtime.flags[f.name] = "1";
+                } else {
+                    if (!value(v)) return fail(a + " needs " + f.argument);
+                    out.runtime.flags[f.name] = v;
+                }
+            }
+            if (!known) return fail("unknown option '" + a + "'");
+        }
+    }
+    return {};
+}
+
+}  // namespace engine
