@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -66,12 +68,27 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-struct PrefValue {
+// One value as the store holds it; only the member of its type is meaningful.
+struct StoredValue {
     PrefType type = PrefType::Int;
     int64_t integer = 0;
     double real = 0;
-    std::string_view text;
+    std::string text;
 };
+
+bool SameValue(const StoredValue& a, const StoredValue& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case PrefType::Int:
+            return a.integer == b.integer;
+        // Bitwise, so that -0 replaces 0 and a NaN is written like any other value.
+        case PrefType::Float:
+            return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+        case PrefType::String:
+            return a.text == b.text;
+    }
+    return false;
+}
 
 std::optional<PrefType> ParseType(const unsigned char* text) {
     if (text == nullptr) return std::nullopt;
@@ -141,7 +158,7 @@ public:
         if (ec) {
             Debug::LogError("PlayerPrefs: cannot create the data folder " + path_.parent_path().string() +
                             " (" + ec.message() + "); values are kept in memory for this run");
-            OpenInMemory();
+            persistent_ = false;
             return;
         }
         OpenFile();
@@ -152,36 +169,17 @@ public:
     const std::filesystem::path& path() const { return path_; }
     bool isPersistent() const { return persistent_; }
 
-    // The stored value of `key` when it holds `type`; nullopt when absent or of another type.
-    template <class T, class Extract>
-    std::optional<T> Read(std::string_view key, PrefType type, Extract extract) {
-        std::optional<T> value;
-        RunRead("reading key", key, [&] {
-            StatementUse use(get_);
-            use.BindText(1, key);
-            const int rc = sqlite3_step(use.get());
-            if (rc == SQLITE_ROW && ParseType(sqlite3_column_text(use.get(), 0)) == type) {
-                value = extract(use.get(), 1);
-            }
-            return rc;
-        });
-        return value;
+    const StoredValue* Find(std::string_view key) const {
+        auto it = values_.find(key);
+        return it == values_.end() ? nullptr : &it->second;
     }
 
-    bool Has(std::string_view key) {
-        bool found = false;
-        RunRead("looking up key", key, [&] {
-            StatementUse use(has_);
-            use.BindText(1, key);
-            const int rc = sqlite3_step(use.get());
-            found = rc == SQLITE_ROW;
-            return rc;
-        });
-        return found;
-    }
-
-    void Write(std::string_view key, const PrefValue& value) {
+    void Set(std::string_view key, StoredValue value) {
+        // The game writes the same values again and again (the start-up copy of the remote
+        // configuration, switches set to what they are); what the file already holds needs no write.
+        if (const StoredValue* stored = Find(key); stored != nullptr && SameValue(*stored, value)) return;
         RunWrite("saving key", key, [&] { return Upsert(key, value); });
+        values_.insert_or_assign(std::string(key), std::move(value));
     }
 
     void Delete(std::string_view key) {
@@ -190,6 +188,7 @@ public:
             use.BindText(1, key);
             return sqlite3_step(use.get());
         });
+        if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
     }
 
     void DeleteAll() {
@@ -197,32 +196,26 @@ public:
             StatementUse use(deleteAll_);
             return sqlite3_step(use.get());
         });
+        values_.clear();
     }
 
-    std::vector<PrefEntry> Entries() {
+    std::vector<PrefEntry> Entries() const {
         std::vector<PrefEntry> entries;
-        StatementUse use(list_);
-        int rc;
-        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-            const auto type = ParseType(sqlite3_column_text(use.get(), 1));
-            if (!type) continue;  // the CHECK constraint keeps these out; never trust a file blindly
-            PrefEntry entry{ColumnText(use.get(), 0), *type, {}};
-            switch (*type) {
+        entries.reserve(values_.size());
+        for (const auto& [key, value] : values_) {
+            PrefEntry entry{key, value.type, {}};
+            switch (value.type) {
                 case PrefType::Int:
-                    entry.value = std::to_string(sqlite3_column_int64(use.get(), 2));
+                    entry.value = std::to_string(value.integer);
                     break;
                 case PrefType::Float:
-                    entry.value = FloatText(static_cast<float>(sqlite3_column_double(use.get(), 2)));
+                    entry.value = FloatText(static_cast<float>(value.real));
                     break;
                 case PrefType::String:
-                    entry.value = ColumnText(use.get(), 2);
+                    entry.value = value.text;
                     break;
             }
             entries.push_back(std::move(entry));
-        }
-        if (rc != SQLITE_DONE) {
-            Debug::LogError("PlayerPrefs: listing the keys of " + path_.string() + " failed (" +
-                            ErrorText(rc) + ")");
         }
         return entries;
     }
@@ -230,7 +223,7 @@ public:
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
 
-    int Upsert(std::string_view key, const PrefValue& value) {
+    int Upsert(std::string_view key, const StoredValue& value) {
         StatementUse use(upsert_);
         use.BindText(1, key);
         use.BindText(2, PrefTypeName(value.type));
@@ -248,24 +241,20 @@ private:
         return sqlite3_step(use.get());
     }
 
-    // Runs one read; when the file turns out damaged, replaces it and reads once more (from the
-    // fresh file, so the caller gets its default). The statement is released before recovering.
-    template <class Step>
-    void RunRead(const char* action, std::string_view key, Step step) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const int rc = step();
-            if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-            if (!RecoverFromReadError(rc, Describe(action, key))) return;
-        }
-    }
-
-    // Runs one write; on failure, recovers (fresh file or memory) and tries once more.
+    // Runs one write against the file (none in memory-only mode). On failure it recovers — a
+    // damaged file is replaced by a fresh one holding every value this run knows, any other
+    // failure moves the store to memory — and tries the write once more.
     template <class Step>
     void RunWrite(const char* action, std::optional<std::string_view> key, Step step) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; db_ != nullptr && attempt < 2; ++attempt) {
             const int rc = step();
             if (rc == SQLITE_DONE) return;
-            if (!RecoverFromWriteError(rc, Describe(action, key))) return;
+            const std::string what = Describe(action, key) + " failed: " + ErrorText(rc);
+            if (IsDamageCode(rc) && attempt == 0) {
+                ReplaceDamagedFile(what);
+            } else {
+                SwitchToMemory(what);
+            }
         }
     }
 
@@ -276,121 +265,136 @@ private:
     }
 
     std::string ErrorText(int rc) const {
-        std::string text = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        if (text.empty()) text = sqlite3_errstr(rc);
+        std::string text = db_ != nullptr ? sqlite3_errmsg(db_) : "";
+        if (text.empty() || text == "not an error") text = sqlite3_errstr(rc);
         return text;
-    }
-
-    // True when the operation is worth retrying (the store was replaced).
-    bool RecoverFromReadError(int rc, const std::string& what) {
-        const std::string error = ErrorText(rc);
-        if (persistent_ && IsDamageCode(rc)) {
-            ReplaceDamagedFile(what + " failed: " + error);
-            return true;
-        }
-        Debug::LogError("PlayerPrefs: " + what + " in " + path_.string() + " failed (" + error +
-                        "); using the default value");
-        return false;
-    }
-
-    bool RecoverFromWriteError(int rc, const std::string& what) {
-        const std::string error = ErrorText(rc);
-        if (!persistent_) {
-            Debug::LogError("PlayerPrefs: " + what + " in memory failed (" + error + ")");
-            return false;
-        }
-        if (IsDamageCode(rc)) {
-            ReplaceDamagedFile(what + " failed: " + error);
-        } else {
-            SwitchToMemory(what + " failed: " + error);
-        }
-        return true;
     }
 
     void OpenFile() {
         std::error_code ec;
         const bool existed = std::filesystem::exists(path_, ec);
         std::string problem;
-        OpenResult result = TryOpen(path_.string(), existed, problem);
+        OpenResult result = TryOpen(existed, problem);
         if (result == OpenResult::Damaged && existed) {
             if (!MoveAside(problem)) return;
-            result = TryOpen(path_.string(), false, problem);
+            result = TryOpen(false, problem);
         }
         if (result != OpenResult::Ok) {
             Debug::LogError("PlayerPrefs: cannot open " + path_.string() + " (" + problem +
                             "); values are kept in memory for this run");
             Close();
-            OpenInMemory();
+            persistent_ = false;
             return;
         }
         if (sqlite3_db_readonly(db_, "main") == 1) SwitchToMemory("the file is read-only");
     }
 
-    // Opens `file` and checks that it is a sound player data file (creating the schema in an empty
-    // one). On failure the connection is closed and `problem` says why.
-    OpenResult TryOpen(const std::string& file, bool mustExist, std::string& problem) {
+    // Opens the file, checks that it is a sound player data file (creating the schema in an empty
+    // one) and loads its values. On failure the connection is closed and `problem` says why.
+    OpenResult TryOpen(bool mustExist, std::string& problem) {
         Close();
+        values_.clear();
+        if (mustExist) {
+            // A file of unknown health is first checked through a read-only connection: a
+            // read-write one would checkpoint and delete the journal of a damaged file on closing,
+            // destroying what the moved-aside copy should keep.
+            const OpenResult inspected = Inspect(problem);
+            if (inspected != OpenResult::Ok) return inspected;
+        }
         const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
-        int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-            rc = Verify(problem);
+            rc = Prepare(problem);
+            if (rc == SQLITE_OK) rc = LoadValues(problem);
         } else {
             problem = ErrorText(rc);
         }
         if (rc == SQLITE_OK) return OpenResult::Ok;
         Close();
+        values_.clear();
+        return Classify(rc, mustExist);
+    }
+
+    static OpenResult Classify(int rc, bool existing) {
         if (IsBusyCode(rc) || (rc & 0xff) == SQLITE_NOMEM) return OpenResult::Unavailable;
         // An existing file that cannot be used is damaged or unreadable; a new one that cannot be
         // created means the folder is unusable.
-        return mustExist ? OpenResult::Damaged : OpenResult::Unavailable;
+        return existing ? OpenResult::Damaged : OpenResult::Unavailable;
     }
 
-    int Verify(std::string& problem) {
+    // Checks an existing file without writing to it or its journal: integrity, and that it is
+    // ours (or empty).
+    OpenResult Inspect(std::string& problem) {
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            rc = CheckIntegrityAndOwner(problem);
+        } else {
+            problem = ErrorText(rc);
+        }
+        Close();
+        return rc == SQLITE_OK ? OpenResult::Ok : Classify(rc, true);
+    }
+
+    int CheckIntegrityAndOwner(std::string& problem) {
         // The integrity check reads every page, so a truncated or scribbled-over file shows here.
-        {
-            Statement check;
-            int rc = check.Prepare(db_, "PRAGMA quick_check");
+        Statement check;
+        int rc = check.Prepare(db_, "PRAGMA quick_check");
+        if (rc != SQLITE_OK) return Fail(rc, problem);
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return Fail(rc, problem);
+        const std::string verdict = ColumnText(check.get(), 0);
+        if (verdict != "ok") {
+            problem = "failed the integrity check: " + verdict;
+            return SQLITE_CORRUPT;
+        }
+        const int tables = QueryInt("SELECT count(*) FROM sqlite_master");
+        if (tables < 0) return Fail(SQLITE_ERROR, problem);
+        if (tables == 0) return SQLITE_OK;  // empty: the schema is made on the read-write connection
+        const int applicationId = QueryInt("PRAGMA application_id");
+        const int version = QueryInt("PRAGMA user_version");
+        if (applicationId != kApplicationId || version != kSchemaVersion) {
+            problem = "not a player data file of this game (application id " + std::to_string(applicationId) +
+                      ", schema version " + std::to_string(version) + ")";
+            return SQLITE_NOTADB;
+        }
+        Statement list;
+        rc = list.Prepare(db_, "SELECT key, type, value FROM prefs");
+        if (rc != SQLITE_OK) {
+            Fail(rc, problem);
+            problem = "wrong schema: " + problem;
+            return SQLITE_NOTADB;
+        }
+        return SQLITE_OK;
+    }
+
+    // Sets up the read-write connection: journal, schema of an empty file, statements.
+    int Prepare(std::string& problem) {
+        // WAL first, so that even creating the schema never leaves a rollback journal behind.
+        for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+            const int rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return Fail(rc, problem);
-            rc = sqlite3_step(check.get());
-            if (rc != SQLITE_ROW) return Fail(rc, problem);
-            const std::string verdict = ColumnText(check.get(), 0);
-            if (verdict != "ok") {
-                problem = "failed the integrity check: " + verdict;
-                return SQLITE_CORRUPT;
-            }
         }
         const int tables = QueryInt("SELECT count(*) FROM sqlite_master");
         if (tables < 0) return Fail(SQLITE_ERROR, problem);
         if (tables == 0) {
             const int rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
+                Fail(rc, problem);
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                return Fail(rc, problem);
+                return rc;
             }
-        } else {
-            const int applicationId = QueryInt("PRAGMA application_id");
-            const int version = QueryInt("PRAGMA user_version");
-            if (applicationId != kApplicationId || version != kSchemaVersion) {
-                problem = "not a player data file of this game (application id " +
-                          std::to_string(applicationId) + ", schema version " + std::to_string(version) + ")";
-                return SQLITE_NOTADB;
-            }
-        }
-        for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
-            const int rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return Fail(rc, problem);
         }
         const std::pair<Statement*, const char*> statements[] = {
-            {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
-            {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
             {&upsert_,
              "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
              " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
             {&delete_, "DELETE FROM prefs WHERE key = ?1"},
             {&deleteAll_, "DELETE FROM prefs"},
-            {&list_, "SELECT key, type, value FROM prefs ORDER BY key"},
+            {&list_, "SELECT key, type, value FROM prefs"},
         };
         for (const auto& [statement, sql] : statements) {
             const int rc = statement->Prepare(db_, sql);
@@ -400,6 +404,30 @@ private:
                 return SQLITE_NOTADB;
             }
         }
+        return SQLITE_OK;
+    }
+
+    int LoadValues(std::string& problem) {
+        StatementUse use(list_);
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            const auto type = ParseType(sqlite3_column_text(use.get(), 1));
+            if (!type) continue;  // the CHECK constraint keeps these out; never trust a file blindly
+            StoredValue value{*type, 0, 0, {}};
+            switch (*type) {
+                case PrefType::Int:
+                    value.integer = sqlite3_column_int64(use.get(), 2);
+                    break;
+                case PrefType::Float:
+                    value.real = sqlite3_column_double(use.get(), 2);
+                    break;
+                case PrefType::String:
+                    value.text = ColumnText(use.get(), 2);
+                    break;
+            }
+            values_.insert_or_assign(ColumnText(use.get(), 0), std::move(value));
+        }
+        if (rc != SQLITE_DONE) return Fail(rc, problem);
         return SQLITE_OK;
     }
 
@@ -427,10 +455,10 @@ private:
             Debug::LogError("PlayerPrefs: the save file " + path_.string() + " is damaged (" + problem +
                             ") and could not be moved aside to " + aside.string() + " (" + ec.message() +
                             "); values are kept in memory for this run");
-            OpenInMemory();
+            persistent_ = false;
             return false;
         }
-        // A journal left next to the fresh file would be replayed into it: it goes with the damaged one.
+        // A journal belongs with the file it was written for.
         for (const char* suffix : {"-wal", "-shm", "-journal"}) {
             const std::filesystem::path journal = path_.string() + suffix;
             if (std::filesystem::exists(journal, ec)) {
@@ -443,41 +471,45 @@ private:
         return true;
     }
 
+    // Damage found while playing: the file goes aside and a fresh one takes every value this run
+    // knows, so nothing set before is lost.
     void ReplaceDamagedFile(const std::string& problem) {
-        if (!MoveAside(problem)) return;
+        auto known = std::move(values_);
+        if (!MoveAside(problem)) {
+            values_ = std::move(known);
+            return;
+        }
         std::string openProblem;
-        if (TryOpen(path_.string(), false, openProblem) != OpenResult::Ok) {
+        const OpenResult result = TryOpen(false, openProblem);
+        values_ = std::move(known);
+        if (result != OpenResult::Ok) {
+            Close();
+            persistent_ = false;
             Debug::LogError("PlayerPrefs: cannot open " + path_.string() + " (" + openProblem +
                             "); values are kept in memory for this run");
-            OpenInMemory();
+            return;
+        }
+        int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
+            rc = Upsert(it->first, it->second) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            SwitchToMemory("copying the values into the fresh file failed: " + ErrorText(rc));
         }
     }
 
-    // Carries every readable value over to an in-memory store and keeps using that for the run.
+    // Keeps every value in memory, and only there, for the rest of the run.
     void SwitchToMemory(const std::string& problem) {
-        std::vector<PrefEntry> entries;
-        if (db_ != nullptr) entries = Entries();
         Debug::LogError("PlayerPrefs: cannot write to " + path_.string() + " (" + problem +
                         "); values are kept in memory for the rest of this run");
         Close();
-        OpenInMemory();
-        for (const PrefEntry& entry : entries) {
-            PrefValue value{entry.type, 0, 0, entry.value};
-            if (entry.type == PrefType::Int) value.integer = std::stoll(entry.value);
-            if (entry.type == PrefType::Float) value.real = std::stod(entry.value);
-            Upsert(entry.key, value);
-        }
-    }
-
-    void OpenInMemory() {
         persistent_ = false;
-        std::string problem;
-        // An in-memory database cannot fail short of running out of memory.
-        [[maybe_unused]] const OpenResult result = TryOpen(":memory:", false, problem);
     }
 
     void Close() {
-        for (Statement* statement : {&get_, &has_, &upsert_, &delete_, &deleteAll_, &list_})
+        for (Statement* statement : {&upsert_, &delete_, &deleteAll_, &list_})
             statement->Reset();
         if (db_ != nullptr) sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -485,8 +517,10 @@ private:
 
     std::filesystem::path path_;
     bool persistent_ = true;
-    sqlite3* db_ = nullptr;
-    Statement get_, has_, upsert_, delete_, deleteAll_, list_;
+    sqlite3* db_ = nullptr;  // null in memory-only mode
+    Statement upsert_, delete_, deleteAll_, list_;
+    // Every value, as the file holds it: reads come from here, sets write through to the file first.
+    std::map<std::string, StoredValue, std::less<>> values_;
 };
 
 PrefsDatabase::PrefsDatabase(std::filesystem::path path) : impl_(std::make_unique<Impl>(std::move(path))) {}
@@ -494,40 +528,36 @@ PrefsDatabase::PrefsDatabase(std::filesystem::path path) : impl_(std::make_uniqu
 PrefsDatabase::~PrefsDatabase() = default;
 
 int PrefsDatabase::GetInt(std::string_view key, int defaultValue) const {
-    return impl_
-        ->Read<int>(
-            key, PrefType::Int,
-            [](sqlite3_stmt* s, int column) { return static_cast<int>(sqlite3_column_int64(s, column)); })
-        .value_or(defaultValue);
+    const StoredValue* value = impl_->Find(key);
+    return value != nullptr && value->type == PrefType::Int ? static_cast<int>(value->integer) : defaultValue;
 }
 
 float PrefsDatabase::GetFloat(std::string_view key, float defaultValue) const {
-    return impl_
-        ->Read<float>(
-            key, PrefType::Float,
-            [](sqlite3_stmt* s, int column) { return static_cast<float>(sqlite3_column_double(s, column)); })
-        .value_or(defaultValue);
+    const StoredValue* value = impl_->Find(key);
+    return value != nullptr && value->type == PrefType::Float ? static_cast<float>(value->real)
+                                                              : defaultValue;
 }
 
 std::string PrefsDatabase::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto value = impl_->Read<std::string>(key, PrefType::String, ColumnText);
-    return value ? std::move(*value) : std::string(defaultValue);
+    const StoredValue* value = impl_->Find(key);
+    return std::string(value != nullptr && value->type == PrefType::String ? std::string_view(value->text)
+                                                                           : defaultValue);
 }
 
 void PrefsDatabase::SetInt(std::string_view key, int value) {
-    impl_->Write(key, {PrefType::Int, value, 0, {}});
+    impl_->Set(key, {PrefType::Int, value, 0, {}});
 }
 
 void PrefsDatabase::SetFloat(std::string_view key, float value) {
-    impl_->Write(key, {PrefType::Float, 0, value, {}});
+    impl_->Set(key, {PrefType::Float, 0, value, {}});
 }
 
 void PrefsDatabase::SetString(std::string_view key, std::string_view value) {
-    impl_->Write(key, {PrefType::String, 0, 0, value});
+    impl_->Set(key, {PrefType::String, 0, 0, std::string(value)});
 }
 
 bool PrefsDatabase::HasKey(std::string_view key) const {
-    return impl_->Has(key);
+    return impl_->Find(key) != nullptr;
 }
 
 void PrefsDatabase::DeleteKey(std::string_view key) {

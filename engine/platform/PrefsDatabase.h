@@ -3,10 +3,15 @@
 // way the game expects (a key holds one type; reading it as another type gives the default).
 //
 // Durability: every Set/Delete is its own transaction, committed before the call returns (WAL
-// journal), so a process killed at any moment loses nothing that a returned call had set. A
-// damaged or unreadable file is moved aside (never overwritten) and play goes on with a fresh one;
-// when not even a fresh file can be opened, values live in memory for the rest of the run. Both
-// are reported with Debug::LogError.
+// journal), so a process killed at any moment loses nothing that a returned call had set (a power
+// cut may lose the last sets, never the file). Reads are answered from a copy in memory, loaded at
+// open, so one store object per file at a time: another object on the same file does not see this
+// one's later sets.
+//
+// Damage: a damaged or unreadable file is moved aside to "<file>.damaged-<YYYYMMDD-HHMMSS>" (never
+// overwritten) and play goes on with a fresh file; damage found while playing carries the values
+// of the run over into the fresh file. When no file can be opened or written, values live in
+// memory for the rest of the run. Each case is one Debug::LogError naming the files.
 //
 // Keys and values are outside input: they only ever reach SQLite as bound parameters.
 // Not thread-safe: the main thread owns it.

@@ -250,6 +250,20 @@ TEST_F(PrefsDatabaseTest, SecondDamageInTheSameSecondGetsItsOwnName) {
     EXPECT_EQ(contents.size(), 2u) << "neither damaged file may overwrite the other";
 }
 
+TEST_F(PrefsDatabaseTest, JournalOfADamagedFileGoesAsideWithIt) {
+    fs::create_directories(file().parent_path());
+    WriteFile(file(), std::string(4096, 'x'));
+    const std::string journal = "journal bytes that belong to the damaged file";
+    WriteFile(file().string() + "-wal", journal);
+
+    PrefsDatabase prefs(file());
+    const std::vector<fs::path> copies = DamagedCopies(file());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0].string() + "-wal"), journal);
+    prefs.SetInt("level", 2);
+    EXPECT_EQ(PrefsDatabase(file()).GetInt("level"), 2);
+}
+
 TEST_F(PrefsDatabaseTest, UnusableFolderKeepsValuesInMemoryAndSaysSo) {
     // A data folder below a regular file can never be created.
     WriteFile(runtime().dataDir() / "not-a-folder", "x");

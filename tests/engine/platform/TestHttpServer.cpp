@@ -174,7 +174,7 @@ void TestHttpServer::Serve(int connection) {
             auto it = handlers_.find(request.path);
             if (it != handlers_.end()) handler = it->second;
         }
-        Response response = handler ? handler(request) : Response{404, "not found", 0, {}};
+        Response response = handler ? handler(request) : Response(404, "not found");
         bool answer = true;
         if (response.delaySeconds > 0) {
             std::unique_lock lock(mutex_);

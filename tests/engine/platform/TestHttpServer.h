@@ -31,10 +31,14 @@ public:
     };
 
     struct Response {
-        int status = 200;
+        using Headers = std::vector<std::pair<std::string, std::string>>;
+        Response(int status = 200, std::string body = {}, double delaySeconds = 0, Headers headers = {})
+            : status(status), body(std::move(body)), delaySeconds(delaySeconds), headers(std::move(headers)) {}
+
+        int status;
         std::string body;
-        double delaySeconds = 0;  // wait this long before answering; Stop() cuts the wait short
-        std::vector<std::pair<std::string, std::string>> headers;  // e.g. {"Location", "/elsewhere"}
+        double delaySeconds;  // wait this long before answering; Stop() cuts the wait short
+        Headers headers;      // extra headers, e.g. {"Location", "/elsewhere"}
     };
 
     using Handler = std::function<Response(const Request&)>;

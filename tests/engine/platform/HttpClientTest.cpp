@@ -1,0 +1,209 @@
+#include "engine/platform/HttpClient.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/TestHttpServer.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpResult;
+using engine::MainThreadQueue;
+using testsupport::TestHttpServer;
+
+// A port on 127.0.0.1 that nothing listens on.
+int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() { EXPECT_TRUE(server.Start()); }
+
+    // Drains the queue, as the main loop does each frame, until `done` or a generous bound of real
+    // time (a bound on a hang, not a speed check).
+    template <class Predicate>
+    bool DrainUntil(Predicate done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            queue->Drain();
+        }
+        return true;
+    }
+
+    HttpResult Fetch(const std::string& url, double timeoutSeconds = 5.0) {
+        std::optional<HttpResult> result;
+        client->Get(url, timeoutSeconds, [&](const HttpResult& r) { result = r; });
+        EXPECT_FALSE(result.has_value()) << "the callback must not run inside Get";
+        EXPECT_TRUE(DrainUntil([&] { return result.has_value(); })) << "no result for " << url;
+        return result.value_or(HttpResult{});
+    }
+
+    TestHttpServer server;
+    std::shared_ptr<MainThreadQueue> queue = std::make_shared<MainThreadQueue>();
+    std::unique_ptr<HttpClient> client = std::make_unique<HttpClient>(queue);
+};
+
+TEST_F(HttpClientTest, SuccessDeliversBodyAndStatusOnTheMainThread) {
+    server.SetResponse("/generate_204", {204, ""});
+    server.SetResponse("/config", {200, R"({"level_config":["Level1"]})"});
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id callbackThread;
+    std::optional<HttpResult> result;
+    client->Get(server.Url("/config?x=1"), 5.0, [&](const HttpResult& r) {
+        callbackThread = std::this_thread::get_id();
+        result = r;
+    });
+    ASSERT_TRUE(DrainUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(callbackThread, mainThread);
+    EXPECT_TRUE(result->ok);
+    EXPECT_EQ(result->statusCode, 200);
+    EXPECT_EQ(result->body, R"({"level_config":["Level1"]})");
+    EXPECT_EQ(result->error, "");
+    EXPECT_EQ(server.RequestCount("/config"), 1);
+
+    const HttpResult empty = Fetch(server.Url("/generate_204"));
+    EXPECT_TRUE(empty.ok);
+    EXPECT_EQ(empty.statusCode, 204);
+}
+
+TEST_F(HttpClientTest, FailuresAreNotOkAndSayWhy) {
+    server.SetResponse("/missing", {404, "no such page"});
+    server.SetResponse("/broken", {500, "oops"});
+    server.SetResponse("/loop", {302, "", 0, {{"Location", "/loop"}}});
+    server.SetResponse("/to-file", {302, "", 0, {{"Location", "file:///etc/passwd"}}});
+    struct Case {
+        std::string url;
+        long status;
+        std::string errorStart;
+    };
+    const Case cases[] = {
+        {server.Url("/missing"), 404, "HTTP 404"},
+        {server.Url("/broken"), 500, "HTTP 500"},
+        {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 0, "could not connect"},
+        {server.Url("/loop"), 302, "too many redirects"},
+        // A redirect may not lead out of the web.
+        {server.Url("/to-file"), 302, "unsupported protocol"},
+        {"ftp://127.0.0.1/file", 0, "not an http or https address"},
+        {"file:///etc/passwd", 0, "not an http or https address"},
+        {"", 0, "not an http or https address"},
+        {"http://", 0, "not an http or https address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const HttpResult result = Fetch(c.url);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.statusCode, c.status);
+        EXPECT_EQ(result.error.rfind(c.errorStart, 0), 0u) << result.error;
+    }
+    EXPECT_EQ(Fetch(server.Url("/missing")).body, "no such page");
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowed) {
+    server.SetResponse("/old", {301, "", 0, {{"Location", "/new"}}});
+    server.SetResponse("/new", {200, "moved here"});
+    const HttpResult result = Fetch(server.Url("/old"));
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.body, "moved here");
+    EXPECT_EQ(server.RequestCount("/new"), 1);
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
+    server.SetResponse("/hang", {200, "too late", 60.0});
+    const HttpResult result = Fetch(server.Url("/hang"), 0.5);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.rfind("timed out", 0), 0u) << result.error;
+    EXPECT_EQ(result.body, "");
+}
+
+TEST_F(HttpClientTest, SlowRequestDoesNotHoldUpAFastOne) {
+    server.SetResponse("/slow", {200, "slow", 3.0});
+    server.SetResponse("/fast", {200, "fast"});
+    std::vector<std::string> order;
+    client->Get(server.Url("/slow"), 10.0, [&](const HttpResult& r) { order.push_back(r.body); });
+    ASSERT_TRUE(DrainUntil([&] { return server.RequestCount("/slow") == 1; }));
+    client->Get(server.Url("/fast"), 10.0, [&](const HttpResult& r) { order.push_back(r.body); });
+    ASSERT_TRUE(DrainUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientAbortsTransfersInFlight) {
+    server.SetResponse("/hang", {200, "never", 60.0});
+    std::optional<HttpResult> result;
+    client->Get(server.Url("/hang"), 60.0, [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(DrainUntil([&] { return server.RequestCount("/hang") == 1; }));
+    EXPECT_EQ(client->inFlightCount(), 1);
+    client.reset();  // must not wait out the 60 s
+    queue->Drain();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->error.rfind("aborted", 0), 0u) << result->error;
+}
+
+TEST_F(HttpClientTest, OfflineFailsAtOnceWithoutTouchingTheNetwork) {
+    bool offline = true;
+    client = std::make_unique<HttpClient>(queue, [&] { return offline; });
+    server.SetResponse("/ping", {200, "pong"});
+    const HttpResult refused = Fetch(server.Url("/ping"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "offline");
+    EXPECT_EQ(server.RequestCount("/ping"), 0);
+    offline = false;
+    EXPECT_TRUE(Fetch(server.Url("/ping")).ok);
+}
+
+class HttpFacadeTest : public testsupport::RuntimeFixture {};
+
+TEST_F(HttpFacadeTest, ResultArrivesInALaterFrameAndFlightModeCutsRequestsOff) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetResponse("/ping", {200, "pong"});
+    std::optional<HttpResult> result;
+    engine::Http::Get(server.Url("/ping"), 5.0, [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(runtime().RunUntil([&] { return result.has_value(); }, 1e6));
+    EXPECT_EQ(result->body, "pong");
+
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    result.reset();
+    engine::Http::Get(server.Url("/ping"), 5.0, [&](const HttpResult& r) { result = r; });
+    Step();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->error, "offline");
+    EXPECT_EQ(server.RequestCount("/ping"), 1);
+}
+
+TEST(OfflineRunTest, OfflineRunIsNeverReachableAndItsRequestsFail) {
+    engine::RuntimeOptions options;
+    options.offline = true;
+    engine::Runtime runtime(options);
+    // An override cannot bring the network back in a run started offline.
+    engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(engine::Application::internetReachability(), engine::NetworkReachability::NotReachable);
+    std::optional<HttpResult> result;
+    engine::Http::Get("http://127.0.0.1:9/", 5.0, [&](const HttpResult& r) { result = r; });
+    runtime.Step(0.1);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->error, "offline");
+}
+
+}  // namespace
