@@ -33,7 +33,10 @@ public:
     struct Response {
         using Headers = std::vector<std::pair<std::string, std::string>>;
         Response(int status = 200, std::string body = {}, double delaySeconds = 0, Headers headers = {})
-            : status(status), body(std::move(body)), delaySeconds(delaySeconds), headers(std::move(headers)) {}
+            : status(status),
+              body(std::move(body)),
+              delaySeconds(delaySeconds),
+              headers(std::move(headers)) {}
 
         int status;
         std::string body;
