@@ -17,7 +17,7 @@ int Screen::width() {
 int Screen::height() {
     return State().height();
 }
-ScreenRect Screen::safeArea() {
+Rect Screen::safeArea() {
     return State().safeArea();
 }
 float Screen::dpi() {
@@ -32,7 +32,7 @@ void Screen::SetSleepTimeout(int timeout) {
 void Screen::SetResolution(int width, int height) {
     State().SetResolution(width, height);
 }
-void Screen::SetSafeArea(const ScreenRect& area) {
+void Screen::SetSafeArea(const Rect& area) {
     State().SetSafeArea(area);
 }
 void Screen::ClearSafeArea() {

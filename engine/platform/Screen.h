@@ -10,7 +10,7 @@ public:
     static int width();
     static int height();
     // The whole screen unless a safe area was set.
-    static ScreenRect safeArea();
+    static Rect safeArea();
     static float dpi();
     // Seconds, or SleepTimeout::NeverSleep / SleepTimeout::SystemSetting (the default).
     static int sleepTimeout();
@@ -18,7 +18,7 @@ public:
 
     // For the window (resizes) and for tests.
     static void SetResolution(int width, int height);
-    static void SetSafeArea(const ScreenRect& area);
+    static void SetSafeArea(const Rect& area);
     static void ClearSafeArea();
     static void SetDpi(float dpi);
 };

@@ -9,8 +9,8 @@ void ScreenState::SetResolution(int width, int height) {
     height_ = std::max(height, 1);
 }
 
-ScreenRect ScreenState::safeArea() const {
-    const ScreenRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+Rect ScreenState::safeArea() const {
+    const Rect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     if (!hasSafeArea_) return screen;
     const float left = std::clamp(safeArea_.x, 0.0f, screen.width);
     const float bottom = std::clamp(safeArea_.y, 0.0f, screen.height);
@@ -19,7 +19,7 @@ ScreenRect ScreenState::safeArea() const {
     return {left, bottom, right - left, top - bottom};
 }
 
-void ScreenState::SetSafeArea(const ScreenRect& area) {
+void ScreenState::SetSafeArea(const Rect& area) {
     safeArea_ = area;
     hasSafeArea_ = true;
 }

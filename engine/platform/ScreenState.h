@@ -3,16 +3,9 @@
 // from the run's options; the window changes it on a resize and tests change it to try other
 // shapes. Read through the Screen facade.
 
-namespace engine {
+#include "engine/math/Rect.h"
 
-// A rectangle in screen pixels, origin at the bottom-left corner.
-struct ScreenRect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-    bool operator==(const ScreenRect&) const = default;
-};
+namespace engine {
 
 // Values of the sleep timeout besides a number of seconds.
 struct SleepTimeout {
@@ -32,9 +25,10 @@ public:
     // Sizes below 1 are raised to 1. A safe area set earlier is kept, cut to the new screen.
     void SetResolution(int width, int height);
 
-    // The whole screen unless a safe area was set; always within the screen.
-    ScreenRect safeArea() const;
-    void SetSafeArea(const ScreenRect& area);
+    // In screen pixels, origin at the bottom-left corner: the whole screen unless a safe area was
+    // set; always within the screen.
+    Rect safeArea() const;
+    void SetSafeArea(const Rect& area);
     void ClearSafeArea() { hasSafeArea_ = false; }
 
     float dpi() const { return dpi_; }
@@ -48,7 +42,7 @@ private:
     int width_ = 1;
     int height_ = 1;
     bool hasSafeArea_ = false;
-    ScreenRect safeArea_;
+    Rect safeArea_;
     float dpi_ = kDefaultDpi;
     int sleepTimeout_ = SleepTimeout::SystemSetting;
 };
