@@ -289,17 +289,21 @@ private:
         if (sqlite3_db_readonly(db_, "main") == 1) SwitchToMemory("the file is read-only");
     }
 
-    // Opens the file, checks that it is a sound player data file (creating the schema in an empty
-    // one) and loads its values. On failure the connection is closed and `problem` says why.
+    // Opens the file read-write, checking an existing one first and creating the schema in an
+    // empty one. On failure the connection is closed and `problem` says why; the values of a sound
+    // file that cannot be opened for writing stay loaded.
     OpenResult TryOpen(bool mustExist, std::string& problem) {
         Close();
         values_.clear();
         if (mustExist) {
-            // A file of unknown health is first checked through a read-only connection: a
-            // read-write one would checkpoint and delete the journal of a damaged file on closing,
-            // destroying what the moved-aside copy should keep.
+            // A file of unknown health is first checked and read through a read-only connection:
+            // a read-write one would checkpoint and delete the journal of a damaged file on
+            // closing, destroying what the moved-aside copy should keep.
             const OpenResult inspected = Inspect(problem);
-            if (inspected != OpenResult::Ok) return inspected;
+            if (inspected != OpenResult::Ok) {
+                values_.clear();
+                return inspected;
+            }
         }
         const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
@@ -307,25 +311,18 @@ private:
             sqlite3_extended_result_codes(db_, 1);
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
             rc = Prepare(problem);
-            if (rc == SQLITE_OK) rc = LoadValues(problem);
         } else {
             problem = ErrorText(rc);
         }
         if (rc == SQLITE_OK) return OpenResult::Ok;
         Close();
-        values_.clear();
-        return Classify(rc, mustExist);
+        // The file passed its check, so only a report of damage makes it damaged; anything else
+        // (a read-only file or folder, a lock) is a store that cannot be written.
+        return IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
 
-    static OpenResult Classify(int rc, bool existing) {
-        if (IsBusyCode(rc) || (rc & 0xff) == SQLITE_NOMEM) return OpenResult::Unavailable;
-        // An existing file that cannot be used is damaged or unreadable; a new one that cannot be
-        // created means the folder is unusable.
-        return existing ? OpenResult::Damaged : OpenResult::Unavailable;
-    }
-
-    // Checks an existing file without writing to it or its journal: integrity, and that it is
-    // ours (or empty).
+    // Checks an existing file without writing to it or its journal (integrity, and that it is ours
+    // or empty) and loads its values.
     OpenResult Inspect(std::string& problem) {
         int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
@@ -336,7 +333,10 @@ private:
             problem = ErrorText(rc);
         }
         Close();
-        return rc == SQLITE_OK ? OpenResult::Ok : Classify(rc, true);
+        if (rc == SQLITE_OK) return OpenResult::Ok;
+        if (IsBusyCode(rc) || (rc & 0xff) == SQLITE_NOMEM) return OpenResult::Unavailable;
+        // An existing file that cannot be read as ours is damaged or unreadable.
+        return OpenResult::Damaged;
     }
 
     int CheckIntegrityAndOwner(std::string& problem) {
@@ -368,7 +368,7 @@ private:
             problem = "wrong schema: " + problem;
             return SQLITE_NOTADB;
         }
-        return SQLITE_OK;
+        return LoadValues(list, problem);
     }
 
     // Sets up the read-write connection: journal, schema of an empty file, statements.
@@ -394,7 +394,6 @@ private:
              " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
             {&delete_, "DELETE FROM prefs WHERE key = ?1"},
             {&deleteAll_, "DELETE FROM prefs"},
-            {&list_, "SELECT key, type, value FROM prefs"},
         };
         for (const auto& [statement, sql] : statements) {
             const int rc = statement->Prepare(db_, sql);
@@ -407,8 +406,8 @@ private:
         return SQLITE_OK;
     }
 
-    int LoadValues(std::string& problem) {
-        StatementUse use(list_);
+    int LoadValues(const Statement& list, std::string& problem) {
+        StatementUse use(list);
         int rc;
         while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
             const auto type = ParseType(sqlite3_column_text(use.get(), 1));
@@ -509,7 +508,7 @@ private:
     }
 
     void Close() {
-        for (Statement* statement : {&upsert_, &delete_, &deleteAll_, &list_})
+        for (Statement* statement : {&upsert_, &delete_, &deleteAll_})
             statement->Reset();
         if (db_ != nullptr) sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -518,7 +517,7 @@ private:
     std::filesystem::path path_;
     bool persistent_ = true;
     sqlite3* db_ = nullptr;  // null in memory-only mode
-    Statement upsert_, delete_, deleteAll_, list_;
+    Statement upsert_, delete_, deleteAll_;
     // Every value, as the file holds it: reads come from here, sets write through to the file first.
     std::map<std::string, StoredValue, std::less<>> values_;
 };
