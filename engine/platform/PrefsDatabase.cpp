@@ -21,14 +21,15 @@ constexpr int kApplicationId = 0x43477066;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 
-constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
-    " value) WITHOUT ROWID;"
-    "PRAGMA application_id = 1128755302;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+std::string CreateSchemaSql() {
+    return "BEGIN;"
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+           " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+           " value) WITHOUT ROWID;"
+           "PRAGMA application_id = " +
+           std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+           ";COMMIT;";
+}
 
 // A prepared statement, finalized with its owner.
 class Statement {
@@ -381,7 +382,7 @@ private:
         const int tables = QueryInt("SELECT count(*) FROM sqlite_master");
         if (tables < 0) return Fail(SQLITE_ERROR, problem);
         if (tables == 0) {
-            const int rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
+            const int rc = sqlite3_exec(db_, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
                 Fail(rc, problem);
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
