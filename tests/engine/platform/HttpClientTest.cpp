@@ -192,6 +192,19 @@ TEST_F(HttpFacadeTest, ResultArrivesInALaterFrameAndFlightModeCutsRequestsOff) {
     EXPECT_EQ(server.RequestCount("/ping"), 1);
 }
 
+TEST(HttpShutdownTest, EndingTheRuntimeAbortsRequestsAndDropsTheirCallbacks) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetResponse("/hang", {200, "never", 60.0});
+    bool called = false;
+    {
+        engine::Runtime runtime;
+        engine::Http::Get(server.Url("/hang"), 60.0, [&](const HttpResult&) { called = true; });
+        ASSERT_TRUE(runtime.RunUntil([&] { return server.RequestCount("/hang") == 1; }, 1e6));
+    }  // must not wait out the 60 s, nor call back into a Runtime that is gone
+    EXPECT_FALSE(called);
+}
+
 TEST(OfflineRunTest, OfflineRunIsNeverReachableAndItsRequestsFail) {
     engine::RuntimeOptions options;
     options.offline = true;
