@@ -155,6 +155,10 @@ constexpr Vector3 operator*(float s, const Vector3& v) {
 constexpr Vector3 operator/(const Vector3& v, float s) {
     return {v.x / s, v.y / s, v.z / s};
 }
+// Vector2 has component-wise * and /; without these two Vector3s would silently convert to Vector2
+// and lose z. Use Vector3::Scale for a component-wise product.
+Vector3 operator*(const Vector3& a, const Vector3& b) = delete;
+Vector3 operator/(const Vector3& a, const Vector3& b) = delete;
 constexpr bool operator==(const Vector3& a, const Vector3& b) {
     return (a - b).sqrMagnitude() < Vector3::kEpsilon * Vector3::kEpsilon;
 }

@@ -111,7 +111,17 @@ TEST(VectorTest, SteppingAndClamping) {
     EXPECT_FLOAT_EQ(target.sqrMagnitude(), 25.0f);
 }
 
+template <typename T>
+concept Multipliable = requires(T a, T b) {
+    a* b;
+};
+
 TEST(VectorTest, ConversionsBetweenSizes) {
+    // Implicit conversions must not turn a product of two Vector3s into a Vector2 one.
+    static_assert(Multipliable<Vector2>);
+    static_assert(!Multipliable<Vector3>);
+    static_assert(!Multipliable<Vector4>);
+
     Vector3 fromTwo = Vector2(1, 2);
     EXPECT_TRUE(fromTwo.Equals({1, 2, 0}));
     Vector2 fromThree = Vector3(1, 2, 3);
