@@ -6,10 +6,11 @@
 // Formatting
 //  - FormatFloat / FormatDouble: `float.ToString()` / `double.ToString()`. The shortest digits that
 //    read back as the same value: 1 -> "1", 0.1f -> "0.1", 1.5 -> "1.5", 1/3f -> "0.33333334".
-//    Scientific notation when the exponent is below -5 or at least 7 digits (float) / 15 digits
-//    (double) beyond the shortest digits: 1e-5f -> "1E-05", 1e20f -> "1E+20", 1e7f -> "1E+07",
-//    1234567f -> "1234567". Negative zero prints "-0". NaN -> "NaN", infinities -> "Infinity" and
-//    "-Infinity" (the invariant culture's symbols; see below).
+//    With the value written d.ddd x 10^e, scientific notation is used when e <= -5 or when
+//    e >= max(number of digits, 7 for float / 15 for double): 1e-5f -> "1E-05", 0.0001f ->
+//    "0.0001", 1e7f -> "1E+07", 1234567f -> "1234567", 12345678f -> "12345678", 1e15 -> "1E+15".
+//    The exponent has a sign and at least two digits. Negative zero prints "-0". NaN -> "NaN",
+//    infinities -> "Infinity" and "-Infinity" (the invariant culture's symbols; see below).
 //  - FormatFixed(v, d): "F<d>", FormatNumberGrouped(v, d): "N<d>" ("{0:n0}"): exactly d decimals,
 //    "," between groups of three integer digits for N, "." as decimal point. Rounding uses the
 //    exact binary value and sends exact midpoints away from zero: 99.5 -> "100", 0.125 (n2) ->
