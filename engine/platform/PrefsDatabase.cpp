@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -419,7 +420,10 @@ private:
                     value.integer = sqlite3_column_int64(use.get(), 2);
                     break;
                 case PrefType::Float:
-                    value.real = sqlite3_column_double(use.get(), 2);
+                    // SQLite keeps a NaN as NULL.
+                    value.real = sqlite3_column_type(use.get(), 2) == SQLITE_NULL
+                                     ? std::numeric_limits<double>::quiet_NaN()
+                                     : sqlite3_column_double(use.get(), 2);
                     break;
                 case PrefType::String:
                     value.text = ColumnText(use.get(), 2);

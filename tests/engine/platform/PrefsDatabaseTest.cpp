@@ -128,6 +128,8 @@ TEST_F(PrefsDatabaseTest, ValuesSurviveInANewDatabaseObjectExactly) {
         prefs.SetInt("max", INT_MAX);
         prefs.SetFloat("tenth", 0.1f);
         prefs.SetFloat("negative", -1.0e-30f);
+        prefs.SetFloat("infinite", INFINITY);
+        prefs.SetFloat("nan", NAN);
         prefs.SetString("json",
                         R"({"UserActiveSession":3,"LastActiveDateTime":"2024-05-02T00:00:00+07:00"})");
         prefs.SetString("unicode", "ねこ 🐈");
@@ -141,6 +143,8 @@ TEST_F(PrefsDatabaseTest, ValuesSurviveInANewDatabaseObjectExactly) {
     EXPECT_EQ(prefs.GetInt("max"), INT_MAX);
     EXPECT_EQ(prefs.GetFloat("tenth"), 0.1f);
     EXPECT_EQ(prefs.GetFloat("negative"), -1.0e-30f);
+    EXPECT_EQ(prefs.GetFloat("infinite"), INFINITY);
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("nan")));
     EXPECT_EQ(prefs.GetString("json"),
               R"({"UserActiveSession":3,"LastActiveDateTime":"2024-05-02T00:00:00+07:00"})");
     EXPECT_EQ(prefs.GetString("unicode"), "ねこ 🐈");
@@ -149,7 +153,7 @@ TEST_F(PrefsDatabaseTest, ValuesSurviveInANewDatabaseObjectExactly) {
     EXPECT_EQ(prefs.GetString(binaryText), binaryText);
     EXPECT_EQ(prefs.GetInt(hostileKey), 1);
     EXPECT_EQ(prefs.GetInt(""), 42);
-    EXPECT_EQ(prefs.Entries().size(), 10u);
+    EXPECT_EQ(prefs.Entries().size(), 12u);
     EXPECT_TRUE(prefs.isPersistent());
 }
 
