@@ -12,6 +12,10 @@ namespace testsupport {
 class RuntimeFixture : public ::testing::Test {
 protected:
     RuntimeFixture() : runtime_(std::make_unique<engine::Runtime>(MakeOptions())) {}
+    // MakeOptions runs inside this base's constructor, where an override is not yet seen: fixtures
+    // that need other options (an assets folder of test data) pass them here.
+    explicit RuntimeFixture(engine::RuntimeOptions options)
+        : runtime_(std::make_unique<engine::Runtime>(std::move(options))) {}
     virtual engine::RuntimeOptions MakeOptions() { return {}; }
 
     engine::Runtime& runtime() { return *runtime_; }
