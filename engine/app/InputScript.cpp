@@ -1,0 +1,614 @@
+#include "engine/app/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+using Type = InputScript::Event::Type;
+
+struct ActionName {
+    std::string_view name;
+    Type type;
+    bool usesPointer;
+    bool usesHold;
+};
+
+constexpr ActionName kActions[] = {
+    {"down", Type::Down, true, false},
+    {"move", Type::Move, true, false},
+    {"up", Type::Up, true, false},
+    {"cancel", Type::Cancel, true, false},
+    {"keyDown", Type::KeyDown, false, false},
+    {"keyUp", Type::KeyUp, false, false},
+    {"key", Type::Key, false, true},
+    {"tap", Type::Tap, true, true},
+    {"stick", Type::Stick, true, true},
+    {"drag", Type::Drag, true, false},
+};
+
+std::string ActionList() {
+    std::string out;
+    for (const ActionName& a : kActions) {
+        if (!out.empty()) out += ", ";
+        out += "\"" + std::string(a.name) + "\"";
+    }
+    return out;
+}
+
+std::string Where(size_t index) {
+    return "event [" + std::to_string(index) + "]: ";
+}
+
+bool ReadPoint(const json& value, Vector2& out) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        return false;
+    out = Vector2(value[0].get<float>(), value[1].get<float>());
+    return true;
+}
+
+bool ReadSeconds(const json& value, double& out) {
+    if (!value.is_number()) return false;
+    out = value.get<double>();
+    return std::isfinite(out) && out >= 0;
+}
+
+// Parses one event; returns false with `error` (without the "event [i]: " prefix).
+bool ParseEvent(const json& item, InputScript::Event& event, std::string& error) {
+    if (!item.is_object()) {
+        error = "not an object (each event is {\"t\": seconds, <action>: ...})";
+        return false;
+    }
+    const ActionName* action = nullptr;
+    for (const auto& [key, value] : item.items()) {
+        if (key == "t" || key == "pointer" || key == "for" || key == "at") continue;
+        const ActionName* found = nullptr;
+        for (const ActionName& a : kActions)
+            if (a.name == key) found = &a;
+        if (!found) {
+            error = "unknown field \"" + key + "\" (actions are " + ActionList() + ")";
+            return false;
+        }
+        if (action) {
+            error = "more than one action (\"" + std::string(action->name) + "\" and \"" + key + "\")";
+            return false;
+        }
+        action = found;
+    }
+    if (!item.contains("t")) {
+        error = "missing \"t\" (seconds since the script started)";
+        return false;
+    }
+    if (!ReadSeconds(item["t"], event.t)) {
+        error = "\"t\" must be a number of seconds >= 0, not " + item["t"].dump();
+        return false;
+    }
+    if (!action) {
+        error = "no action: give one of " + ActionList();
+        return false;
+    }
+    event.type = action->type;
+    const std::string name(action->name);
+    const json& value = item[name];
+
+    if (item.contains("pointer")) {
+        const json& p = item["pointer"];
+        if (!action->usesPointer) {
+            error = "\"pointer\" does not apply to \"" + name + "\"";
+            return false;
+        }
+        if (!p.is_number_integer() || p.get<int64_t>() < 0 || p.get<int64_t>() > 1000) {
+            error = "\"pointer\" must be a whole number from 0 to 1000, not " + p.dump();
+            return false;
+        }
+        event.pointer = p.get<int>();
+    }
+    if (item.contains("for")) {
+        if (!action->usesHold) {
+            error = "\"for\" does not apply to \"" + name + "\"";
+            return false;
+        }
+        if (!ReadSeconds(item["for"], event.hold)) {
+            error = "\"for\" must be a number of seconds >= 0, not " + item["for"].dump();
+            return false;
+        }
+    } else if (event.type == Type::Stick) {
+        error = "\"stick\" needs \"for\": how many seconds to hold it";
+        return false;
+    }
+    if (item.contains("at")) {
+        if (event.type != Type::Stick) {
+            error = "\"at\" only applies to \"stick\"";
+            return false;
+        }
+        Vector2 at;
+        if (!ReadPoint(item["at"], at)) {
+            error = "\"at\" must be a point [x, y], not " + item["at"].dump();
+            return false;
+        }
+        event.at = at;
+    }
+
+    switch (event.type) {
+        case Type::Down:
+        case Type::Move:
+        case Type::Up:
+        case Type::Tap:
+            if (!ReadPoint(value, event.position)) {
+                error = "\"" + name + "\" must be a point [x, y], not " + value.dump();
+                return false;
+            }
+            return true;
+        case Type::Cancel:
+            if (value != json(true)) {
+                error = "\"cancel\" must be true (the pointer is given by \"pointer\"), not " + value.dump();
+                return false;
+            }
+            return true;
+        case Type::Stick:
+            if (!ReadPoint(value, event.direction)) {
+                error = "\"stick\" must be a direction [x, y], not " + value.dump();
+                return false;
+            }
+            return true;
+        case Type::Key:
+        case Type::KeyDown:
+        case Type::KeyUp: {
+            if (!value.is_string()) {
+                error = "\"" + name + "\" must be a key name such as \"Space\" or \"W\", not " + value.dump();
+                return false;
+            }
+            std::optional<KeyCode> key = KeyCodeFromName(value.get<std::string>());
+            if (!key) {
+                error = "unknown key " + value.dump();
+                return false;
+            }
+            event.key = *key;
+            return true;
+        }
+        case Type::Drag: {
+            const std::string shape =
+                "\"drag\" must be {\"from\": [x, y], \"to\": [x, y], \"duration\": seconds}";
+            if (!value.is_object()) {
+                error = shape + ", not " + value.dump();
+                return false;
+            }
+            for (const auto& [key, v] : value.items()) {
+                if (key != "from" && key != "to" && key != "duration") {
+                    error = shape + "; unknown field \"" + key + "\"";
+                    return false;
+                }
+            }
+            if (!value.contains("from") || !ReadPoint(value["from"], event.position)) {
+                error = shape + "; \"from\" is missing or not a point";
+                return false;
+            }
+            if (!value.contains("to") || !ReadPoint(value["to"], event.to)) {
+                error = shape + "; \"to\" is missing or not a point";
+                return false;
+            }
+            if (!value.contains("duration") || !ReadSeconds(value["duration"], event.duration)) {
+                error = shape + "; \"duration\" is missing or not a number of seconds >= 0";
+                return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+// Plays the expanded steps against pointer and key states and reports the first step that cannot
+// happen (a press of a pointer that is down, a release of one that is not).
+bool CheckConsistency(const std::vector<InputAction>& actions, std::string& error) {
+    std::map<int, int> pressedBy;   // pointer -> event index
+    std::map<KeyCode, int> heldBy;  // key -> event index
+    for (const InputAction& a : actions) {
+        const std::string where = Where(static_cast<size_t>(a.source));
+        const std::string pointer = "pointer " + std::to_string(a.pointer);
+        const std::string key = "key " + std::string(KeyCodeName(a.key));
+        switch (a.kind) {
+            case InputAction::Kind::Down:
+                if (auto it = pressedBy.find(a.pointer); it != pressedBy.end()) {
+                    error = where + pointer + " is already down (pressed by event [" +
+                            std::to_string(it->second) + "] and not released yet)";
+                    return false;
+                }
+                pressedBy[a.pointer] = a.source;
+                break;
+            case InputAction::Kind::Move:
+            case InputAction::Kind::Glide:
+                // Pointer 0 is the mouse, which moves without a press.
+                if (a.pointer != 0 && !pressedBy.count(a.pointer)) {
+                    error = where + pointer + " is not down, so it cannot move";
+                    return false;
+                }
+                break;
+            case InputAction::Kind::Up:
+            case InputAction::Kind::Cancel:
+                if (!pressedBy.erase(a.pointer)) {
+                    error = where + pointer + " is not down, so it cannot be released";
+                    return false;
+                }
+                break;
+            case InputAction::Kind::KeyDown:
+                if (auto it = heldBy.find(a.key); it != heldBy.end()) {
+                    error = where + key + " is already held (pressed by event [" +
+                            std::to_string(it->second) + "] and not released yet)";
+                    return false;
+                }
+                heldBy[a.key] = a.source;
+                break;
+            case InputAction::Kind::KeyUp:
+                if (!heldBy.erase(a.key)) {
+                    error = where + key + " is not held, so it cannot be released";
+                    return false;
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+// The shortest decimal text that reads back as the same float, as a JSON number.
+json FloatNumber(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return json(std::strtod(std::string(buffer, result.ptr).c_str(), nullptr));
+}
+
+json PointJson(Vector2 p) {
+    return json::array({FloatNumber(p.x), FloatNumber(p.y)});
+}
+
+}  // namespace
+
+// --- InputScript ----------------------------------------------------------------------------
+
+std::optional<InputScript> InputScript::Parse(const json& script, std::string& error) {
+    if (!script.is_array()) {
+        error = "an input script is a JSON list of events, not " + std::string(script.type_name());
+        return std::nullopt;
+    }
+    InputScript out;
+    for (size_t i = 0; i < script.size(); ++i) {
+        Event event;
+        std::string problem;
+        if (!ParseEvent(script[i], event, problem)) {
+            error = Where(i) + problem;
+            return std::nullopt;
+        }
+        if (!out.events_.empty() && event.t < out.events_.back().t) {
+            error = Where(i) + "\"t\" " + script[i]["t"].dump() + " is earlier than the previous event's " +
+                    script[i - 1]["t"].dump() + " (events must be in time order)";
+            return std::nullopt;
+        }
+        out.events_.push_back(event);
+    }
+    if (!CheckConsistency(out.Expand({}, Vector2::zero), error)) return std::nullopt;
+    return out;
+}
+
+std::optional<InputScript> InputScript::ParseText(std::string_view text, std::string& error) {
+    json parsed;
+    try {
+        parsed = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+    return Parse(parsed, error);
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "input script " + file.string() + ": cannot be read (missing or not readable)";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::optional<InputScript> script = ParseText(text.str(), error);
+    if (!script) error = "input script " + file.string() + ": " + error;
+    return script;
+}
+
+std::vector<InputAction> InputScript::Expand(const InputScriptOptions& options,
+                                             Vector2 stickOriginDefault) const {
+    using Kind = InputAction::Kind;
+    std::vector<InputAction> out;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        const int source = static_cast<int>(i);
+        auto add = [&](Kind kind, double time, Vector2 position) {
+            InputAction a;
+            a.kind = kind;
+            a.time = time;
+            a.pointer = e.pointer;
+            a.position = position;
+            a.key = e.key;
+            a.source = source;
+            out.push_back(a);
+            return &out.back();
+        };
+        switch (e.type) {
+            case Type::Down:
+                add(Kind::Down, e.t, e.position);
+                break;
+            case Type::Move:
+                add(Kind::Move, e.t, e.position);
+                break;
+            case Type::Up:
+                add(Kind::Up, e.t, e.position);
+                break;
+            case Type::Cancel:
+                add(Kind::Cancel, e.t, {});
+                break;
+            case Type::KeyDown:
+                add(Kind::KeyDown, e.t, {});
+                break;
+            case Type::KeyUp:
+                add(Kind::KeyUp, e.t, {});
+                break;
+            case Type::Key:
+                add(Kind::KeyDown, e.t, {});
+                add(Kind::KeyUp, e.t + e.hold, {});
+                break;
+            case Type::Tap:
+                add(Kind::Down, e.t, e.position);
+                add(Kind::Up, e.t + e.hold, e.position);
+                break;
+            case Type::Stick: {
+                const Vector2 origin = e.at ? *e.at : options.stickOrigin.value_or(stickOriginDefault);
+                const Vector2 held = origin + e.direction * options.stickRadius;
+                add(Kind::Down, e.t, origin);
+                add(Kind::Move, e.t, held);
+                add(Kind::Up, e.t + e.hold, held);
+                break;
+            }
+            case Type::Drag:
+                add(Kind::Down, e.t, e.position);
+                if (e.duration > 0) {
+                    InputAction* glide = add(Kind::Glide, e.t, e.position);
+                    glide->to = e.to;
+                    glide->duration = e.duration;
+                }
+                add(Kind::Move, e.t + e.duration, e.to);
+                add(Kind::Up, e.t + e.duration, e.to);
+                break;
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const InputAction& a, const InputAction& b) { return a.time < b.time; });
+    return out;
+}
+
+// --- InputScriptPlayer ----------------------------------------------------------------------
+
+namespace {
+// Script times and the simulated clock are both sums of floating-point steps.
+constexpr double kTimeSlack = 1e-9;
+}  // namespace
+
+InputScriptPlayer::InputScriptPlayer(Runtime& runtime)
+    : runtime_(runtime), input_(runtime.Get<InputSystem>()) {}
+
+void InputScriptPlayer::Play(const InputScript& script, const InputScriptOptions& options) {
+    const Vector2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
+    actions_ = script.Expand(options, centre);
+    next_ = 0;
+    glides_.clear();
+    startTime_ = runtime_.time().realTime;
+}
+
+void InputScriptPlayer::Stop() {
+    actions_.clear();
+    next_ = 0;
+    glides_.clear();
+}
+
+bool InputScriptPlayer::isPlaying() const {
+    return next_ < actions_.size() || !glides_.empty();
+}
+
+void InputScriptPlayer::OnInput() {
+    if (!isPlaying()) return;
+    const double elapsed = runtime_.time().realTime - startTime_;
+    using Kind = InputAction::Kind;
+    while (next_ < actions_.size() && actions_[next_].time <= elapsed + kTimeSlack) {
+        const InputAction& a = actions_[next_++];
+        switch (a.kind) {
+            case Kind::Down:
+                input_.PointerDown(a.pointer, a.position);
+                break;
+            case Kind::Move:
+                input_.PointerMove(a.pointer, a.position);
+                break;
+            case Kind::Up:
+                input_.PointerUp(a.pointer, a.position);
+                break;
+            case Kind::Cancel:
+                input_.PointerCancel(a.pointer);
+                break;
+            case Kind::KeyDown:
+                input_.KeyDown(a.key);
+                break;
+            case Kind::KeyUp:
+                input_.KeyUp(a.key);
+                break;
+            case Kind::Glide:
+                glides_.push_back(a);
+                break;
+        }
+    }
+    // Drags in progress move once per frame; the step at their end time lands them exactly.
+    std::erase_if(glides_, [&](const InputAction& g) { return g.time + g.duration <= elapsed + kTimeSlack; });
+    for (const InputAction& g : glides_) {
+        const float fraction = static_cast<float>((elapsed - g.time) / g.duration);
+        input_.PointerMove(g.pointer, Vector2::Lerp(g.position, g.to, fraction));
+    }
+}
+
+// --- InputRecorder --------------------------------------------------------------------------
+
+InputRecorder::InputRecorder(Runtime& runtime) : runtime_(runtime), input_(runtime.Get<InputSystem>()) {}
+
+InputRecorder::~InputRecorder() {
+    Stop();
+}
+
+bool InputRecorder::Start(const std::filesystem::path& file, std::string& error) {
+    Stop();
+    out_.open(file, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!out_) {
+        error = "cannot write the input recording " + file.string();
+        return false;
+    }
+    file_ = file;
+    writeFailed_ = false;
+    out_ << "[";
+    closingAt_ = out_.tellp();
+    out_ << "\n]\n";
+    out_.flush();
+    Begin();
+    return true;
+}
+
+void InputRecorder::Start() {
+    Stop();
+    Begin();
+}
+
+void InputRecorder::Begin() {
+    recorded_ = json::array();
+    frame_.clear();
+    startTime_ = runtime_.time().realTime;
+    ignoredPointers_ = input_.PointersDown();
+    ignoredKeys_ = input_.KeysHeld();
+    pointerToken_ = input_.pointerApplied.Subscribe([this](const PointerEvent& e) { OnPointer(e); });
+    keyToken_ = input_.keyApplied.Subscribe([this](const KeyEvent& e) { OnKey(e); });
+    recording_ = true;
+}
+
+void InputRecorder::Stop() {
+    if (!recording_) return;
+    WriteFrame();
+    input_.pointerApplied.Unsubscribe(pointerToken_);
+    input_.keyApplied.Unsubscribe(keyToken_);
+    recording_ = false;
+    if (out_.is_open()) out_.close();
+}
+
+void InputRecorder::OnPointer(const PointerEvent& event) {
+    auto ignored = std::find(ignoredPointers_.begin(), ignoredPointers_.end(), event.pointerId);
+    if (ignored != ignoredPointers_.end()) {
+        if (event.type == PointerEvent::Type::Up || event.type == PointerEvent::Type::Cancel)
+            ignoredPointers_.erase(ignored);
+        return;
+    }
+    if (event.type == PointerEvent::Type::Move) {
+        // Keep one move per pointer and frame: the last position is what the frame settles on.
+        for (auto it = frame_.rbegin(); it != frame_.rend(); ++it) {
+            if ((*it).value("pointer", 0) != event.pointerId || (*it).contains("keyDown") ||
+                (*it).contains("keyUp"))
+                continue;
+            if (it->contains("move")) {
+                (*it)["move"] = PointJson(event.position);
+                return;
+            }
+            break;
+        }
+    }
+    json e;
+    switch (event.type) {
+        case PointerEvent::Type::Down:
+            e["down"] = PointJson(event.position);
+            break;
+        case PointerEvent::Type::Move:
+            e["move"] = PointJson(event.position);
+            break;
+        case PointerEvent::Type::Up:
+            e["up"] = PointJson(event.position);
+            break;
+        case PointerEvent::Type::Cancel:
+            e["cancel"] = true;
+            break;
+    }
+    if (event.pointerId != 0) e["pointer"] = event.pointerId;
+    Append(std::move(e));
+}
+
+void InputRecorder::OnKey(const KeyEvent& event) {
+    auto ignored = std::find(ignoredKeys_.begin(), ignoredKeys_.end(), event.key);
+    if (ignored != ignoredKeys_.end()) {
+        if (!event.down) ignoredKeys_.erase(ignored);
+        return;
+    }
+    json e;
+    e[event.down ? "keyDown" : "keyUp"] = std::string(KeyCodeName(event.key));
+    Append(std::move(e));
+}
+
+void InputRecorder::Append(json event) {
+    // Times are cut (not rounded) to microseconds, so that a replay never sees an event a frame
+    // later than it was recorded.
+    const double elapsed = runtime_.time().realTime - startTime_;
+    event["t"] = std::floor(elapsed * 1e6 + 1e-6) / 1e6;
+    frame_.push_back(std::move(event));
+}
+
+void InputRecorder::WriteFrame() {
+    for (json& e : frame_) {
+        if (out_.is_open() && !writeFailed_) {
+            out_.seekp(closingAt_);
+            out_ << (recorded_.empty() ? "\n  " : ",\n  ") << e.dump();
+            closingAt_ = out_.tellp();
+            out_ << "\n]\n";
+        }
+        recorded_.push_back(std::move(e));
+    }
+    frame_.clear();
+    if (out_.is_open() && !writeFailed_) {
+        out_.flush();
+        if (!out_) {
+            writeFailed_ = true;
+            Debug::LogError("InputRecorder: writing " + file_.string() +
+                            " failed; the recording stops there");
+        }
+    }
+}
+
+void InputRecorder::OnEndOfFrame() {
+    if (recording_ && !frame_.empty()) WriteFrame();
+}
+
+void InputRecorder::OnShutdown() {
+    Stop();
+}
+
+// --- Command line helpers -------------------------------------------------------------------
+
+bool StartInputScript(Runtime& runtime, const std::filesystem::path& file, std::string& error,
+                      const InputScriptOptions& options) {
+    std::optional<InputScript> script = InputScript::Load(file, error);
+    if (!script) return false;
+    runtime.Get<InputScriptPlayer>().Play(*script, options);
+    return true;
+}
+
+bool StartInputRecording(Runtime& runtime, const std::filesystem::path& file, std::string& error) {
+    return runtime.Get<InputRecorder>().Start(file, error);
+}
+
+}  // namespace engine
