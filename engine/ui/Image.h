@@ -1,0 +1,48 @@
+#pragma once
+// Image: a sprite drawn in a rectangle, tinted by `color`. Sprites are named assets. A Filled
+// image draws only `fillAmount` (0..1) of itself, growing from `fillOrigin` along `fillMethod`
+// (progress bars, radial timers).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // sprite asset name; empty draws a plain rectangle of `color`
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top,
+    // 3 left (Radial90: the corners, 0 bottom-left clockwise).
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool fillCenter = true;
+    bool preserveAspect = false;
+    float pixelsPerUnitMultiplier = 1.0f;
+
+    float fillAmount() const { return fillAmount_; }
+    // Clamped to [0, 1].
+    void SetFillAmount(float amount);
+
+    // Sizes the rectangle to the sprite's own pixel size. Needs a sprite size resolver (the
+    // renderer or the asset layer installs one); without one, or for an unknown sprite, the size
+    // is left as it is.
+    void SetNativeSize();
+    using SpriteSizeResolver = std::function<std::optional<Vector2>(std::string_view sprite)>;
+    // Process-wide; installed once at start-up.
+    static void SetSpriteSizeResolver(SpriteSizeResolver resolver);
+
+private:
+    friend struct ImageFields;
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine

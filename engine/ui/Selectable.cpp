@@ -1,0 +1,67 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(transform());
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable() {
+    UpdateTint();
+}
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    hovered_ = false;
+    UpdateTint();
+}
+
+void Selectable::LateUpdate() {
+    UpdateTint();
+}
+
+void Selectable::OnPointerDown(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
+    pressed_ = true;
+    UpdateTint();
+}
+
+void Selectable::OnPointerUp(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left) return;
+    pressed_ = false;
+    UpdateTint();
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    hovered_ = true;
+    UpdateTint();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    hovered_ = false;
+    UpdateTint();
+}
+
+void Selectable::UpdateTint() {
+    Graphic* graphic = targetGraphic.Get();
+    if (!graphic || transition != SelectionTransition::ColorTint) return;
+    Color tint = colors.normalColor;
+    if (!IsInteractable())
+        tint = colors.disabledColor;
+    else if (pressed_)
+        tint = colors.pressedColor;
+    else if (hovered_)
+        tint = colors.highlightedColor;
+    graphic->rendererColor = {tint.r * colors.colorMultiplier, tint.g * colors.colorMultiplier,
+                              tint.b * colors.colorMultiplier, tint.a * colors.colorMultiplier};
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Selectable: the base of the controls (Button, Toggle). It can be made non-interactable (also by
+// a CanvasGroup above), and tints its target graphic by state (normal, pressed, disabled) when
+// `transition` is ColorTint. The tint goes to the graphic's rendererColor, never to its colour.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace engine {
+
+class Graphic;
+
+enum class SelectionTransition { None, ColorTint, SpriteSwap, Animation };
+
+struct ColorBlock {
+    Color normalColor = Color::white;
+    Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1.0f};
+    Color pressedColor{0.7843137f, 0.7843137f, 0.7843137f, 1.0f};
+    Color selectedColor{0.9607843f, 0.9607843f, 0.9607843f, 1.0f};
+    Color disabledColor{0.7843137f, 0.7843137f, 0.7843137f, 0.5019608f};
+    float colorMultiplier = 1.0f;
+    float fadeDuration = 0.1f;
+};
+
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
+public:
+    bool interactable = true;
+    SelectionTransition transition = SelectionTransition::ColorTint;
+    ColorBlock colors;
+    Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object
+
+    // Interactable, and no CanvasGroup above forbids it.
+    bool IsInteractable() const;
+    // Active and enabled.
+    bool IsActive() const { return isActiveAndEnabled(); }
+    bool IsPressed() const { return pressed_ && IsInteractable(); }
+    bool IsHighlighted() const { return hovered_ && IsInteractable(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Keeps the tint in step with `interactable`, which code may change at any time.
+    void LateUpdate() override;
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+    void OnPointerEnter(PointerEventData& eventData) override;
+    void OnPointerExit(PointerEventData& eventData) override;
+
+protected:
+    void UpdateTint();
+
+private:
+    bool pressed_ = false;
+    bool hovered_ = false;
+};
+
+}  // namespace engine

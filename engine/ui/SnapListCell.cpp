@@ -1,0 +1,16 @@
+#include "engine/ui/SnapListCell.h"
+
+#include "engine/ui/SnapScrollList.h"
+
+namespace engine {
+
+SnapScrollList* SnapListCell::list() const {
+    return list_.Get();
+}
+
+void SnapListCell::SetIndex(int index, const SnapListDataBase& data) {
+    cellIndex = index;
+    DrawEntry(data, index);
+}
+
+}  // namespace engine
