@@ -1,0 +1,94 @@
+#include "engine/app/RunReport.h"
+
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManagerState.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void RunReport::Set(std::string_view key, nlohmann::json value) {
+    Runtime::Current().Get<RunReport>().SetValue(key, std::move(value));
+}
+
+nlohmann::json RunReport::Get(std::string_view key) {
+    const auto& values = Runtime::Current().Get<RunReport>().values();
+    auto it = values.find(key);
+    return it == values.end() ? nlohmann::json() : it->second;
+}
+
+namespace {
+
+// Places `value` at the dotted `key` inside `fields`.
+void PlaceDotted(nlohmann::json& fields, const std::string& key, nlohmann::json value) {
+    if (key.empty() || key.front() == '.' || key.back() == '.' || key.find("..") != std::string::npos) {
+        fields[key] = std::move(value);  // not a path
+        return;
+    }
+    nlohmann::json* node = &fields;
+    size_t begin = 0;
+    while (true) {
+        const size_t dot = key.find('.', begin);
+        const std::string part =
+            key.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin);
+        if (dot == std::string::npos) {
+            // The last part: it may not replace an object made by other keys.
+            if (node->contains(part) && (*node)[part].is_object() && !value.is_object()) break;
+            (*node)[part] = std::move(value);
+            return;
+        }
+        if (node->contains(part) && !(*node)[part].is_object()) break;
+        node = &(*node)[part];
+        begin = dot + 1;
+    }
+    fields[key] = std::move(value);
+}
+
+}  // namespace
+
+nlohmann::json BuildRunReport(Runtime& runtime) {
+    nlohmann::json report;
+    Scene& scene = runtime.scenes().active();
+    report["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
+    report["frames"] = runtime.time().frames;
+    report["gameTime"] = runtime.time().gameTime;
+    report["realTime"] = runtime.time().realTime;
+    report["exitCode"] = runtime.exitCode();
+    nlohmann::json fields = nlohmann::json::object();
+    std::map<std::string, nlohmann::json> merged;
+    for (const auto& [key, value] : runtime.reportFields())
+        merged[key] = value;
+    if (RunReport* extra = runtime.Find<RunReport>())
+        for (const auto& [key, value] : extra->values())
+            merged[key] = value;
+    for (auto& [key, value] : merged)
+        PlaceDotted(fields, key, std::move(value));
+    report["fields"] = std::move(fields);
+    return report;
+}
+
+bool WriteRunReport(const std::filesystem::path& path, Runtime& runtime, std::string& error) {
+    const std::string text = BuildRunReport(runtime).dump(2) + "\n";
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << text) || !out.flush()) {
+            error = "cannot write the run report " + path.string();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot write the run report " + path.string() + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

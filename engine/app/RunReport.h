@@ -1,0 +1,47 @@
+#pragma once
+// The run report (--report FILE): a JSON summary written when a run ends, for scripts and CI that
+// check what happened in a headless run:
+//
+//     {"scene": {"name": "Level3", "buildIndex": 4}, "frames": 1800, "gameTime": 30.0,
+//      "realTime": 30.0, "exitCode": 0,
+//      "fields": {"level": {"isWin": true, "name": "3"}, "ads.shown": "2"}}
+//
+// "fields" holds what components reported: the Runtime's reportFields() strings, then the JSON
+// values given to RunReport::Set (which win over a string of the same key). Keys are split at dots
+// into nested objects, in sorted order; a key that would nest under a plain value ("level.isWin"
+// after "level") or replace an object is kept whole, as written.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class RunReport : public RuntimeSubsystem {
+public:
+    // Sets `key` ("level.isWin") to `value` in the current Runtime's report.
+    static void Set(std::string_view key, nlohmann::json value);
+    // The value set for `key`, or null.
+    static nlohmann::json Get(std::string_view key);
+
+    const std::map<std::string, nlohmann::json, std::less<>>& values() const { return values_; }
+    void SetValue(std::string_view key, nlohmann::json value) {
+        values_[std::string(key)] = std::move(value);
+    }
+
+private:
+    std::map<std::string, nlohmann::json, std::less<>> values_;
+};
+
+// The report of `runtime` as it stands.
+nlohmann::json BuildRunReport(Runtime& runtime);
+// Writes the report to `path` (through a temporary file, so a reader never sees half of it).
+// False with `error` naming the file when it cannot be written.
+bool WriteRunReport(const std::filesystem::path& path, Runtime& runtime, std::string& error);
+
+}  // namespace engine
