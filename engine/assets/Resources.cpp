@@ -18,7 +18,20 @@ bool ResourceCache::HasFailed(std::type_index type, std::string_view name) const
     return failed_.count(std::make_pair(type, std::string(name))) > 0;
 }
 
-void ResourceCache::MarkFailed(std::type_index type, std::string name) { failed_[{type, std::move(name)}] = true; }
+void ResourceCache::MarkFailed(std::type_index type, std::string name, std::string error) {
+    failed_[{type, std::move(name)}] = std::move(error);
+}
+
+const std::string* ResourceCache::FailureOf(std::type_index type, std::string_view name) const {
+    auto it = failed_.find(std::make_pair(type, std::string(name)));
+    return it == failed_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> ResourceCache::NameOf(std::type_index type, const void* object) const {
+    for (const auto& [key, stored] : objects_)
+        if (key.first == type && stored.get() == object) return key.second;
+    return std::nullopt;
+}
 
 void ResourceCache::Clear() {
     objects_.clear();
@@ -34,10 +47,18 @@ std::optional<std::filesystem::path> Resources::PathOf(std::string_view folder, 
     return Runtime::Current().assetsDir() / std::string(folder) / relative;
 }
 
+std::string Resources::DisplayPath(const std::filesystem::path& file) {
+    Runtime* runtime = Runtime::CurrentOrNull();
+    if (!runtime) return file.string();
+    std::filesystem::path relative = file.lexically_relative(runtime->assetsDir());
+    if (relative.empty() || *relative.begin() == "..") return file.string();
+    return (std::filesystem::path("assets") / relative).generic_string();
+}
+
 std::optional<nlohmann::json> Resources::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file);
     if (!in) {
-        error = file.string() + ": file not found";
+        error = DisplayPath(file) + ": file not found";
         return std::nullopt;
     }
     std::stringstream buffer;
@@ -45,7 +66,12 @@ std::optional<nlohmann::json> Resources::ReadJsonFile(const std::filesystem::pat
     try {
         return nlohmann::json::parse(buffer.str());
     } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": malformed JSON (" + e.what() + ")";
+        // what() starts with the library's "[json.exception.parse_error.101] " tag; the rest
+        // ("parse error at line 3, column 5: ...") is what a person editing the file needs.
+        std::string what = e.what();
+        if (size_t tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+            what = what.substr(tag + 2);
+        error = DisplayPath(file) + ": malformed JSON (" + what + ")";
         return std::nullopt;
     }
 }
@@ -53,6 +79,11 @@ std::optional<nlohmann::json> Resources::ReadJsonFile(const std::filesystem::pat
 bool Resources::Exists(std::string_view folder, std::string_view name) {
     auto path = PathOf(folder, name);
     return path && std::filesystem::exists(*path);
+}
+
+void Resources::LogLoadFailure(std::string_view kind, std::string_view name, const std::string& error) {
+    Debug::LogError("Resources: cannot load " + std::string(kind) + " asset '" + std::string(name) +
+                    "': " + error);
 }
 
 }  // namespace engine

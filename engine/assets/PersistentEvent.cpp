@@ -1,0 +1,52 @@
+#include "engine/assets/PersistentEvent.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/MessageRegistry.h"
+
+namespace engine {
+
+Component* PersistentEvent::Receiver(const Call& call) {
+    GameObject* target = call.target.Get();
+    const ComponentTypeInfo* type = ComponentRegistry::Find(call.component);
+    if (!target || !type || !type->isInstance) return nullptr;
+    for (const auto& component : target->components())
+        if (type->isInstance(*component)) return component.get();
+    return nullptr;
+}
+
+void PersistentEvent::Invoke() {
+    // Copies: a listener may add listeners or replace this event's contents.
+    const std::vector<Call> calls = calls_;
+    for (const Call& call : calls) {
+        Component* receiver = Receiver(call);
+        if (!receiver) continue;
+        const MessageRegistry::Handler* handler =
+            MessageRegistry::Find(std::type_index(typeid(*receiver)), call.method);
+        if (!handler) continue;
+        Ref<Component> alive(receiver);
+        ComponentLifecycle::SafeCall(receiver, call.method, [&] {
+            if (Component* c = alive.Get()) (*handler)(*c);
+        });
+    }
+    const std::vector<std::function<void()>> listeners = listeners_;
+    for (const auto& listener : listeners) {
+        try {
+            listener();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Exception in an event listener: ") + e.what());
+        } catch (...) {
+            Debug::LogError("Exception in an event listener: unknown exception");
+        }
+    }
+}
+
+void PersistentEvent::AddListener(std::function<void()> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void PersistentEvent::RemoveAllListeners() {
+    listeners_.clear();
+}
+
+}  // namespace engine
