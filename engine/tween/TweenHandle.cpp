@@ -31,7 +31,8 @@ Tween* TweenHandle::Get() const {
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-    if (Tween* t = Get(); t && !t->started_) t->delay_ = std::max(0.0f, seconds);
+    // A nested tween's delay and loops are already laid out on its sequence's timeline.
+    if (Tween* t = Get(); t && !t->started_ && !t->isNested()) t->delay_ = std::max(0.0f, seconds);
     return *this;
 }
 
@@ -59,7 +60,7 @@ TweenHandle TweenHandle::SetEase(EaseFunction curve) const {
 }
 
 TweenHandle TweenHandle::SetLoops(int loops, LoopType loopType) const {
-    if (Tween* t = Get(); t && !t->started_) {
+    if (Tween* t = Get(); t && !t->started_ && !t->isNested()) {
         t->loops_ = loops < 0 ? -1 : std::max(loops, 1);
         t->loopType_ = loopType;
     }

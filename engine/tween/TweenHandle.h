@@ -5,7 +5,8 @@
 //
 //     Tweens::Move(transform(), target, 0.3f).SetDelay(0.15f).SetEase(Ease::Linear).OnComplete(done);
 //
-// Settings that shape the timeline (delay, loops) only take effect before the tween has started.
+// Delay, loops and SetRelative only take effect before the tween has started; delay and loops
+// not at all once it is inside a sequence (its place on the timeline is fixed then).
 // A tween added to a Sequence is driven by it: Kill, Complete, Pause and Play on the nested
 // tween's own handle are refused with a warning; control the sequence instead.
 

@@ -42,7 +42,15 @@ void TweenSystem::OnShutdown() {
 }
 
 void TweenSystem::Compact() {
-    std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return t->killed_ || t->parent_; });
+    const auto gone =
+        std::stable_partition(tweens_.begin(), tweens_.end(),
+                              [](const std::shared_ptr<Tween>& t) { return !t->killed_ && !t->parent_; });
+    if (gone == tweens_.end()) return;
+    // The dropped tweens are destroyed after the list is whole again: what their callbacks
+    // captured may do anything in its destructor, even start a tween.
+    std::vector<std::shared_ptr<Tween>> dropped(std::make_move_iterator(gone),
+                                                std::make_move_iterator(tweens_.end()));
+    tweens_.erase(gone, tweens_.end());
 }
 
 template <class Match>

@@ -237,6 +237,23 @@ TEST_F(TimingTest, RelativeEndIsAddedToTheStartValue) {
     EXPECT_EQ(box->position(), Vector3(1, 2, 8));
 }
 
+TEST_F(TimingTest, ToTweensEveryValueTypeThroughGetterAndSetter) {
+    Vector2 anchored(-300, 40);
+    Color tint = Color::white;
+    float overshooting = 0;
+    Tweens::To<Vector2>([&] { return anchored; }, [&](Vector2 v) { anchored = v; }, Vector2(100, 40), 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To<Color>([&] { return tint; }, [&](Color c) { tint = c; }, Color::white.WithAlpha(0), 1.0f)
+        .SetEase(Ease::Linear);
+    // OutBack with overshoot 3 at half time: (-0.5)^2 × (4 × -0.5 + 3) + 1 = 1.25.
+    Tweens::To<float>([&] { return overshooting; }, [&](float v) { overshooting = v; }, 4.0f, 1.0f)
+        .SetEase(Ease::OutBack, 3.0f);
+    Play(0.5);
+    EXPECT_EQ(anchored, Vector2(-100, 40));
+    EXPECT_EQ(tint, Color(1, 1, 1, 0.5f));
+    EXPECT_FLOAT_EQ(overshooting, 5.0f);
+}
+
 TEST_F(TimingTest, IntegerTweensRoundToTheNearestStep) {
     std::vector<int> seen;
     Tweens::Int(0, 4, 1.0f, [&](int v) { seen.push_back(v); }).SetEase(Ease::Linear);
