@@ -1,0 +1,246 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+
+void Refuse(const Mesh& mesh, std::string_view operation, const std::string& why) {
+    Debug::LogError("Mesh '" + mesh.name + "': " + std::string(operation) + " refused: " + why);
+}
+
+int HighestIndex(const std::vector<int>& triangles) {
+    int highest = -1;
+    for (int i : triangles)
+        highest = std::max(highest, i);
+    return highest;
+}
+
+bool ReadVector3List(const nlohmann::json& value, std::vector<Vector3>& out, std::string& error) {
+    if (!value.is_array()) return (error = "expected a list of [x, y, z]"), false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const auto& v = value[i];
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            return (error = "element " + std::to_string(i) + " is not [x, y, z]"), false;
+        out.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    }
+    return true;
+}
+
+bool ReadVector2List(const nlohmann::json& value, std::vector<Vector2>& out, std::string& error) {
+    if (!value.is_array()) return (error = "expected a list of [u, v]"), false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const auto& v = value[i];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            return (error = "element " + std::to_string(i) + " is not [u, v]"), false;
+        out.emplace_back(v[0].get<float>(), v[1].get<float>());
+    }
+    return true;
+}
+
+}  // namespace
+
+void Mesh::Clear() {
+    vertices_.clear();
+    triangles_.clear();
+    normals_.clear();
+    uv_.clear();
+    bounds_ = Bounds();
+    Changed();
+}
+
+bool Mesh::SetVertices(std::vector<Vector3> vertices) {
+    const int highest = HighestIndex(triangles_);
+    if (highest >= static_cast<int>(vertices.size())) {
+        Refuse(*this, "SetVertices",
+               "the triangles use vertex " + std::to_string(highest) + " but only " +
+                   std::to_string(vertices.size()) + " vertices were given (Clear the mesh first)");
+        return false;
+    }
+    vertices_ = std::move(vertices);
+    if (normals_.size() != vertices_.size()) normals_.clear();
+    if (uv_.size() != vertices_.size()) uv_.clear();
+    RecalculateBounds();
+    Changed();
+    return true;
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+    if (submesh != 0) {
+        Refuse(*this, "SetTriangles", "only submesh 0 exists, not " + std::to_string(submesh));
+        return false;
+    }
+    if (triangles.size() % 3 != 0) {
+        Refuse(*this, "SetTriangles",
+               std::to_string(triangles.size()) + " indices is not a whole number of triangles");
+        return false;
+    }
+    for (int index : triangles) {
+        if (index < 0 || index >= vertexCount()) {
+            Refuse(*this, "SetTriangles",
+                   "index " + std::to_string(index) + " is outside the " + std::to_string(vertexCount()) +
+                       " vertices");
+            return false;
+        }
+    }
+    triangles_ = std::move(triangles);
+    RecalculateBounds();
+    Changed();
+    return true;
+}
+
+bool Mesh::SetNormals(std::vector<Vector3> normals) {
+    if (normals.size() != vertices_.size()) {
+        Refuse(*this, "SetNormals",
+               std::to_string(normals.size()) + " normals for " + std::to_string(vertices_.size()) +
+                   " vertices");
+        return false;
+    }
+    normals_ = std::move(normals);
+    Changed();
+    return true;
+}
+
+bool Mesh::SetUVs(std::vector<Vector2> uv) {
+    if (uv.size() != vertices_.size()) {
+        Refuse(*this, "SetUVs",
+               std::to_string(uv.size()) + " uvs for " + std::to_string(vertices_.size()) + " vertices");
+        return false;
+    }
+    uv_ = std::move(uv);
+    Changed();
+    return true;
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sums(vertices_.size());
+    for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+        const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
+        // Twice the triangle's area, along the normal of its clockwise face.
+        const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    for (Vector3& n : sums)
+        n = n.normalized();
+    normals_ = std::move(sums);
+    Changed();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    Vector3 lo = vertices_[0], hi = vertices_[0];
+    for (const Vector3& v : vertices_) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    bounds_.SetMinMax(lo, hi);
+}
+
+std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
+    auto mesh = std::make_shared<Mesh>();
+    if (type == PrimitiveType::Quad) {
+        mesh->name = "Quad";
+        mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}});
+        mesh->SetUVs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+        mesh->SetTriangles({0, 2, 3, 0, 3, 1});
+        mesh->RecalculateNormals();
+        return mesh;
+    }
+    mesh->name = "Cube";
+    // Four vertices per face so that each face keeps its own flat normal.
+    struct Face {
+        Vector3 normal, right, up;
+    };
+    const Face faces[] = {
+        {Vector3::forward, Vector3::left, Vector3::up},  {Vector3::back, Vector3::right, Vector3::up},
+        {Vector3::right, Vector3::forward, Vector3::up}, {Vector3::left, Vector3::back, Vector3::up},
+        {Vector3::up, Vector3::right, Vector3::forward}, {Vector3::down, Vector3::right, Vector3::back},
+    };
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (const Face& f : faces) {
+        const int base = static_cast<int>(vertices.size());
+        const Vector3 centre = f.normal * 0.5f;
+        vertices.push_back(centre - f.right * 0.5f - f.up * 0.5f);
+        vertices.push_back(centre + f.right * 0.5f - f.up * 0.5f);
+        vertices.push_back(centre - f.right * 0.5f + f.up * 0.5f);
+        vertices.push_back(centre + f.right * 0.5f + f.up * 0.5f);
+        uv.insert(uv.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+        // Seen from outside (from the normal's side) these run clockwise.
+        triangles.insert(triangles.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
+    }
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUVs(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& json, const AssetContext& context,
+                                     std::string& error) {
+    if (!json.is_object()) return (error = "a mesh is a JSON object"), nullptr;
+    for (const auto& [key, value] : json.items()) {
+        if (key != "primitive" && key != "vertices" && key != "triangles" && key != "uv" && key != "normals")
+            return (error = "unknown field \"" + key + "\""), nullptr;
+    }
+    if (json.contains("primitive")) {
+        if (json.size() != 1) return (error = "\"primitive\" takes no other fields"), nullptr;
+        const auto& p = json["primitive"];
+        std::shared_ptr<Mesh> mesh;
+        if (p == "Cube") mesh = CreatePrimitive(PrimitiveType::Cube);
+        if (p == "Quad") mesh = CreatePrimitive(PrimitiveType::Quad);
+        if (!mesh) return (error = "\"primitive\" must be \"Cube\" or \"Quad\", not " + p.dump()), nullptr;
+        mesh->name = context.name;
+        return mesh;
+    }
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    if (!json.contains("vertices") || !ReadVector3List(json["vertices"], vertices, error))
+        return (error = "\"vertices\": " + (error.empty() ? std::string("missing") : error)), nullptr;
+    if (json.contains("triangles")) {
+        const auto& t = json["triangles"];
+        if (!t.is_array()) return (error = "\"triangles\": expected a list of vertex indices"), nullptr;
+        for (const auto& i : t) {
+            if (!i.is_number_integer())
+                return (error = "\"triangles\": " + i.dump() + " is not a vertex index"), nullptr;
+            triangles.push_back(i.get<int>());
+        }
+        if (triangles.size() % 3 != 0)
+            return (error = "\"triangles\": not a whole number of triangles"), nullptr;
+        for (int i : triangles)
+            if (i < 0 || i >= static_cast<int>(vertices.size()))
+                return (error = "\"triangles\": index " + std::to_string(i) + " is outside the vertices"),
+                       nullptr;
+    }
+    if (json.contains("uv")) {
+        if (!ReadVector2List(json["uv"], uv, error)) return (error = "\"uv\": " + error), nullptr;
+        if (uv.size() != vertices.size()) return (error = "\"uv\": one per vertex is needed"), nullptr;
+    }
+    if (json.contains("normals")) {
+        if (!ReadVector3List(json["normals"], normals, error))
+            return (error = "\"normals\": " + error), nullptr;
+        if (normals.size() != vertices.size())
+            return (error = "\"normals\": one per vertex is needed"), nullptr;
+    }
+    auto mesh = std::make_shared<Mesh>(context.name);
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles));
+    if (!uv.empty()) mesh->SetUVs(std::move(uv));
+    if (normals.empty()) {
+        mesh->RecalculateNormals();
+    } else {
+        mesh->SetNormals(std::move(normals));
+    }
+    return mesh;
+}
+
+}  // namespace engine

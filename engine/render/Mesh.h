@@ -1,0 +1,81 @@
+#pragma once
+// Mesh: shared geometry data (vertices, triangles, normals, uv), not a component. A MeshFilter
+// shows one; several filters may share the same Mesh, and changing it changes them all. Meshes are
+// held by std::shared_ptr and live as long as their last holder. Mesh assets load by name from
+// assets/meshes/<name>.json: {"primitive": "Cube"} or {"vertices": [[x, y, z], ...],
+// "triangles": [0, 1, 2, ...], "uv": [[u, v], ...], "normals": [...]} (normals are computed when
+// left out).
+//
+// Triangles are index triples; the front face is the one whose vertices run clockwise as seen
+// from it (the engine's left-handed convention), and RecalculateNormals points normals out of it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+struct AssetContext;
+
+enum class PrimitiveType { Cube, Quad };
+
+class Mesh {
+public:
+    static constexpr std::string_view kAssetFolder = "meshes";
+    static std::shared_ptr<Mesh> FromJson(const nlohmann::json& json, const AssetContext& context,
+                                          std::string& error);
+    // A unit cube centred on the origin, or a unit quad in the XY plane facing -Z (toward a
+    // camera that looks along +Z).
+    static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
+
+    Mesh() = default;
+    explicit Mesh(std::string name) : name(std::move(name)) {}
+
+    std::string name;
+
+    // Removes every vertex, triangle, normal and uv.
+    void Clear();
+    // Replaces the vertices and recomputes the bounds. Refused (with a logged error, the mesh left
+    // as it was) when the triangles refer to vertices the new list does not have; normals and uvs
+    // whose count no longer matches are dropped.
+    bool SetVertices(std::vector<Vector3> vertices);
+    // Replaces the triangles (index triples) and recomputes the bounds. Refused with a logged error
+    // when the count is not a multiple of 3 or an index is outside the vertex list.
+    bool SetTriangles(std::vector<int> triangles, int submesh = 0);
+    // One normal per vertex; refused with a logged error when the count differs from the vertices'.
+    bool SetNormals(std::vector<Vector3> normals);
+    bool SetUVs(std::vector<Vector2> uv);
+    // Each vertex's normal: the normalized sum of the face normals of the triangles that use it,
+    // weighted by their area. Vertices of no triangle get the zero vector.
+    void RecalculateNormals();
+    void RecalculateBounds();
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<int>& triangles() const { return triangles_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector2>& uv() const { return uv_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    const Bounds& bounds() const { return bounds_; }
+    // Grows with every change, so a renderer knows when to upload the mesh again.
+    uint64_t version() const { return version_; }
+
+private:
+    void Changed() { ++version_; }
+
+    std::vector<Vector3> vertices_;
+    std::vector<int> triangles_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector2> uv_;
+    Bounds bounds_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine

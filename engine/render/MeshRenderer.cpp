@@ -1,0 +1,11 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshRenderer) {
+    r.Base<Renderer>();
+}
+
+}  // namespace engine
