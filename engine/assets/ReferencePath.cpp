@@ -32,12 +32,13 @@ bool ParseReference(const nlohmann::json& value, ReferenceSpec& spec, std::strin
         if (key == "ref" && item.is_string()) {
             spec.path = item.get<std::string>();
             hasTarget = true;
-        } else if (key == "object" && item.is_number_unsigned()) {
+        } else if (key == "object" && item.is_number_integer() && item.get<long long>() >= 0) {
             spec.external = item.get<size_t>();
             hasTarget = true;
         } else if (key == "component" && item.is_string()) {
             spec.component = item.get<std::string>();
-        } else if (key == "index" && item.is_number_unsigned()) {
+        } else if (key == "index" && item.is_number_integer() && item.get<long long>() >= 0 &&
+                   item.get<long long>() <= 1000000) {
             spec.index = item.get<int>();
         } else {
             error = kReferenceShape + codec::Describe(value);
