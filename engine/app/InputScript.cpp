@@ -48,6 +48,12 @@ std::string ActionList() {
     return out;
 }
 
+std::string_view ActionNameOf(Type type) {
+    for (const ActionName& a : kActions)
+        if (a.type == type) return a.name;
+    return {};
+}
+
 std::string Where(size_t index) {
     return "event [" + std::to_string(index) + "]: ";
 }
@@ -211,7 +217,8 @@ bool ParseEvent(const json& item, InputScript::Event& event, std::string& error)
 
 // Plays the expanded steps against pointer and key states and reports the first step that cannot
 // happen (a press of a pointer that is down, a release of one that is not).
-bool CheckConsistency(const std::vector<InputAction>& actions, std::string& error) {
+bool CheckConsistency(const std::vector<InputScript::Event>& events, const std::vector<InputAction>& actions,
+                      std::string& error) {
     std::map<int, int> pressedBy;   // pointer -> event index
     std::map<KeyCode, int> heldBy;  // key -> event index
     for (const InputAction& a : actions) {
@@ -237,6 +244,16 @@ bool CheckConsistency(const std::vector<InputAction>& actions, std::string& erro
                 break;
             case InputAction::Kind::Up:
             case InputAction::Kind::Cancel:
+                if (auto it = pressedBy.find(a.pointer); it != pressedBy.end() && it->second != a.source) {
+                    // A tap, stick or drag releases its own press; another event may not.
+                    const Type pressType = events[static_cast<size_t>(it->second)].type;
+                    if (pressType == Type::Tap || pressType == Type::Stick || pressType == Type::Drag) {
+                        error = where + pointer + " is held by event [" + std::to_string(it->second) +
+                                "] (\"" + std::string(ActionNameOf(pressType)) +
+                                "\"), which releases it itself";
+                        return false;
+                    }
+                }
                 if (!pressedBy.erase(a.pointer)) {
                     error = where + pointer + " is not down, so it cannot be released";
                     return false;
@@ -296,7 +313,7 @@ std::optional<InputScript> InputScript::Parse(const json& script, std::string& e
         }
         out.events_.push_back(event);
     }
-    if (!CheckConsistency(out.Expand({}, Vector2::zero), error)) return std::nullopt;
+    if (!CheckConsistency(out.events_, out.Expand({}, Vector2::zero), error)) return std::nullopt;
     return out;
 }
 
