@@ -1,4 +1,6 @@
 #include "engine/ui/Button.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/UIEventCodec.h"
 
 #include "engine/ui/PointerEventData.h"
 
@@ -12,6 +14,10 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 void Button::Press() {
     if (!IsActive() || !IsInteractable()) return;
     onClick.Invoke();
+}
+
+ENGINE_REGISTER_COMPONENT(Button) {
+    r.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
 }
 
 }  // namespace engine

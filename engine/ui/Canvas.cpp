@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -73,6 +75,17 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     if (EventSystem* events = EventSystem::CurrentOrNull()) events->UnregisterCanvas(this);
+}
+
+ENGINE_REGISTER_COMPONENT(Canvas) {
+    r.Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("worldCamera", &Canvas::worldCamera)
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Field("sortingLayerName", &Canvas::sortingLayerName)
+        .Field("pixelPerfect", &Canvas::pixelPerfect)
+        .Field("scaleFactor", &Canvas::scaleFactor);
 }
 
 }  // namespace engine

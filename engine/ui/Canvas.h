@@ -12,23 +12,26 @@
 
 #include <string>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+ENGINE_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false;
-    // Camera canvases: the camera they are drawn with (a Camera component) and how far in front
-    // of it. Pointer routing does not need them.
-    Ref<Component> worldCamera;
+    // Camera canvases: the camera they are drawn with and how far in front of it. Pointer routing
+    // does not need them.
+    Ref<Camera> worldCamera;
     float planeDistance = 100.0f;
     std::string sortingLayerName = "Default";
     bool pixelPerfect = false;

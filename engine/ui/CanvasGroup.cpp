@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -37,6 +38,13 @@ float CanvasGroup::CombinedAlpha(const Transform* t) {
     float alpha = 1.0f;
     ForEachGroup(t, [&](const CanvasGroup& g) { alpha *= g.alpha; });
     return alpha;
+}
+
+ENGINE_REGISTER_COMPONENT(CanvasGroup) {
+    r.Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasScaler.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,18 @@ void CanvasScaler::OnEnable() {
 
 void CanvasScaler::Update() {
     if (Canvas* canvas = GetComponent<Canvas>()) canvas->UpdateRootLayout();
+}
+
+ENGINE_REGISTER_COMPONENT(CanvasScaler) {
+    r.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
+        .Field("physicalUnit", &CanvasScaler::physicalUnit)
+        .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
+        .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //     Expand takes the smaller ratio, Shrink the larger.
 //   ConstantPhysicalSize: screen dpi (or `fallbackScreenDPI` when unknown) over the unit's dpi.
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 
@@ -14,6 +15,9 @@ namespace engine {
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 enum class PhysicalUnit { Centimeters, Millimeters, Inches, Points, Picas };
+ENGINE_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize)
+ENGINE_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
+ENGINE_ENUM(PhysicalUnit, Centimeters, Millimeters, Inches, Points, Picas)
 
 class CanvasScaler : public Component {
 public:

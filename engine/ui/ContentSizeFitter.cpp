@@ -1,4 +1,5 @@
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,11 @@ void ContentSizeFitter::OnEnable() {
 }
 void ContentSizeFitter::LateUpdate() {
     SetLayoutSize();
+}
+
+ENGINE_REGISTER_COMPONENT(ContentSizeFitter) {
+    r.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 }  // namespace engine

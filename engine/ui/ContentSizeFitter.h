@@ -3,11 +3,13 @@
 // same object, or a LayoutElement), per axis; with neither it leaves the size alone. Runs every LateUpdate
 // and when enabled.
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
+ENGINE_ENUM(FitMode, Unconstrained, MinSize, PreferredSize)
 
 class ContentSizeFitter : public Component {
 public:

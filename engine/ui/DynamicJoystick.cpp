@@ -1,4 +1,5 @@
 #include "engine/ui/DynamicJoystick.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include <cmath>
 
@@ -42,6 +43,10 @@ void DynamicJoystick::HandleInput(float magnitude, const Vector2& normalised, co
             ring->SetAnchoredPosition(ring->anchoredPosition() + difference);
     }
     Joystick::HandleInput(magnitude, normalised, radius);
+}
+
+ENGINE_REGISTER_COMPONENT(DynamicJoystick) {
+    r.Base<Joystick>().Field("moveThreshold", &DynamicJoystick::moveThreshold);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/Graphic.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,10 @@ Color Graphic::drawColor() const {
 bool Graphic::HitTest(const Vector2& screenPoint) const {
     const RectTransform* rt = rectTransform();
     return rt && rt->ContainsScreenPoint(screenPoint);
+}
+
+ENGINE_REGISTER_COMPONENT(Graphic) {
+    r.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,16 @@ float GridLayoutGroup::GetPreferredSize(int axis) const {
 
 float GridLayoutGroup::GetMinSize(int axis) const {
     return PaddingOn(axis) + cellSize[axis];
+}
+
+ENGINE_REGISTER_COMPONENT(GridLayoutGroup) {
+    r.Base<LayoutGroup>()
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
 }  // namespace engine

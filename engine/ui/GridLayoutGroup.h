@@ -3,6 +3,7 @@
 // filling rows first (startAxis Horizontal) or columns first, from `startCorner`. The number of
 // columns (or rows) is what fits, or fixed by `constraint`.
 
+#include "engine/assets/EnumNames.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -11,6 +12,9 @@ namespace engine {
 enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
 enum class GridAxis { Horizontal, Vertical };
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+ENGINE_ENUM(GridCorner, UpperLeft, UpperRight, LowerLeft, LowerRight)
+ENGINE_ENUM(GridAxis, Horizontal, Vertical)
+ENGINE_ENUM(GridConstraint, Flexible, FixedColumnCount, FixedRowCount)
 
 class GridLayoutGroup : public LayoutGroup {
 public:

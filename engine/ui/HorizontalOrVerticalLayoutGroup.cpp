@@ -1,4 +1,5 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 
@@ -90,6 +91,22 @@ void HorizontalOrVerticalLayoutGroup::LayOutAcross(int axis, const std::vector<R
         }
         SetChildAlongAxis(*c, axis, StartOffset(axis, size), Controls(axis) ? size : -1.0f);
     }
+}
+
+ENGINE_REGISTER_COMPONENT(HorizontalOrVerticalLayoutGroup) {
+    r.Base<LayoutGroup>()
+        .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+        .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+        .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+        .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+        .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
+        .Field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
+}
+ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup) {
+    r.Base<HorizontalOrVerticalLayoutGroup>();
+}
+ENGINE_REGISTER_COMPONENT(VerticalLayoutGroup) {
+    r.Base<HorizontalOrVerticalLayoutGroup>();
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,25 @@ void Image::SetNativeSize() {
         rt->SetAnchorMax(rt->anchorMin());
         rt->SetSizeDelta(*size / pixelsPerUnitMultiplier);
     }
+}
+
+// Scene access to the clamped fill amount.
+struct ImageFields {
+    static constexpr float Image::*FillAmount() { return &Image::fillAmount_; }
+};
+
+ENGINE_REGISTER_COMPONENT(Image) {
+    r.Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", ImageFields::FillAmount())
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("fillCenter", &Image::fillCenter)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+        .Method("SetNativeSize", &Image::SetNativeSize);
 }
 
 }  // namespace engine

@@ -8,12 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+ENGINE_ENUM(ImageType, Simple, Sliced, Tiled, Filled)
+ENGINE_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
 class Image : public Graphic {
 public:

@@ -1,4 +1,5 @@
 #include "engine/ui/Joystick.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include <cmath>
 
@@ -167,6 +168,16 @@ void Joystick::SetVirtualInput(const Vector2& direction) {
     }
     event.position = VirtualPointerPosition(direction);
     OnDrag(event);
+}
+
+ENGINE_REGISTER_COMPONENT(Joystick) {
+    r.Field("handleRange", &Joystick::handleRange)
+        .Field("deadZone", &Joystick::deadZone)
+        .Field("axisOptions", &Joystick::axisOptions)
+        .Field("snapX", &Joystick::snapX)
+        .Field("snapY", &Joystick::snapY)
+        .Field("background", &Joystick::background)
+        .Field("handle", &Joystick::handle);
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 // Press hook: OnPointerDown is virtual; a subclass that adds to it calls the base first. After
 // the stick's own press handling, `pressed` is raised.
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -31,6 +32,7 @@ class Canvas;
 class RectTransform;
 
 enum class AxisOptions { Both, Horizontal, Vertical };
+ENGINE_ENUM(AxisOptions, Both, Horizontal, Vertical)
 
 class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:

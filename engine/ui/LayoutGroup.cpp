@@ -1,4 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
+#include "engine/assets/AssetTypeRegistry.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -62,6 +64,17 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
     anchored[axis] =
         axis == 0 ? position + actual * child.pivot().x : -position - actual * (1.0f - child.pivot().y);
     if (!anchored.Equals(child.anchoredPosition())) child.SetAnchoredPosition(anchored);
+}
+
+ENGINE_REGISTER_ASSET(RectOffset) {
+    r.Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
+        .Field("bottom", &RectOffset::bottom);
+}
+
+ENGINE_REGISTER_COMPONENT(LayoutGroup) {
+    r.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #include "engine/ui/ScrollRect.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/UIEventCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +202,20 @@ void ScrollRect::SetHorizontalNormalizedPosition(float value) {
 }
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
     NormalizedOnAxis(1, value);
+}
+
+ENGINE_REGISTER_COMPONENT(ScrollRect) {
+    r.Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Field("onValueChanged", &ScrollRect::onValueChanged)
+        .Method("StopMovement", &ScrollRect::StopMovement);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // per second. Runs on the real clock, so it scrolls while the game is paused.
 // onValueChanged reports normalizedPosition (0..1 per axis; 0 = left / bottom) when it changes.
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
@@ -18,6 +19,7 @@ namespace engine {
 class RectTransform;
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
+ENGINE_ENUM(MovementType, Unrestricted, Elastic, Clamped)
 
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,

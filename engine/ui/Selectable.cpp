@@ -1,4 +1,6 @@
 #include "engine/ui/Selectable.h"
+#include "engine/assets/AssetTypeRegistry.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -62,6 +64,23 @@ void Selectable::UpdateTint() {
         tint = colors.highlightedColor;
     graphic->rendererColor = {tint.r * colors.colorMultiplier, tint.g * colors.colorMultiplier,
                               tint.b * colors.colorMultiplier, tint.a * colors.colorMultiplier};
+}
+
+ENGINE_REGISTER_ASSET(ColorBlock) {
+    r.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
+        .Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("selectedColor", &ColorBlock::selectedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor)
+        .Field("colorMultiplier", &ColorBlock::colorMultiplier)
+        .Field("fadeDuration", &ColorBlock::fadeDuration);
+}
+
+ENGINE_REGISTER_COMPONENT(Selectable) {
+    r.Field("interactable", &Selectable::interactable)
+        .Field("transition", &Selectable::transition)
+        .Field("colors", &Selectable::colors)
+        .Field("targetGraphic", &Selectable::targetGraphic);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // a CanvasGroup above), and tints its target graphic by state (normal, pressed, disabled) when
 // `transition` is ColorTint. The tint goes to the graphic's rendererColor, never to its colour.
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -13,6 +14,7 @@ namespace engine {
 class Graphic;
 
 enum class SelectionTransition { None, ColorTint, SpriteSwap, Animation };
+ENGINE_ENUM(SelectionTransition, None, ColorTint, SpriteSwap, Animation)
 
 struct ColorBlock {
     Color normalColor = Color::white;

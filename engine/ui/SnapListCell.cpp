@@ -1,4 +1,5 @@
 #include "engine/ui/SnapListCell.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "engine/ui/SnapScrollList.h"
 
@@ -12,5 +13,7 @@ void SnapListCell::SetIndex(int index, const SnapListDataBase& data) {
     cellIndex = index;
     DrawEntry(data, index);
 }
+
+ENGINE_REGISTER_COMPONENT(SnapListCell) {}
 
 }  // namespace engine

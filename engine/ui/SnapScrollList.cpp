@@ -1,4 +1,6 @@
 #include "engine/ui/SnapScrollList.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/UIEventCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +263,19 @@ void SnapScrollList::LateUpdate() {
     const int selected = GetNowSelectedIndex();
     if (selected >= 0 && position_ != static_cast<float>(selected))
         AnimateTo(static_cast<float>(selected), snapDuration, false);
+}
+
+ENGINE_REGISTER_COMPONENT(SnapScrollList) {
+    r.Field("content", &SnapScrollList::content)
+        .Field("direction", &SnapScrollList::direction)
+        .Field("cellSize", &SnapScrollList::cellSize)
+        .Field("spacing", &SnapScrollList::spacing)
+        .Field("snapDuration", &SnapScrollList::snapDuration)
+        .Field("stepDuration", &SnapScrollList::stepDuration)
+        .Field("inertia", &SnapScrollList::inertia)
+        .Field("decelerationRate", &SnapScrollList::decelerationRate)
+        .Field("onSelectedIndexChanged", &SnapScrollList::onSelectedIndexChanged)
+        .Method("RefreshData", &SnapScrollList::RefreshData);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -31,6 +32,7 @@ class SnapListCell;
 class SnapListDataBase;
 
 enum class SnapScrollDirection { Vertical, Horizontal };
+ENGINE_ENUM(SnapScrollDirection, Vertical, Horizontal)
 
 class SnapScrollList : public Component,
                        public IInitializePotentialDragHandler,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -23,6 +24,11 @@ enum class TextAnchor {
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
+ENGINE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+            LowerCenter, LowerRight)
+ENGINE_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic)
+ENGINE_ENUM(HorizontalWrapMode, Wrap, Overflow)
+ENGINE_ENUM(VerticalWrapMode, Truncate, Overflow)
 
 class Text : public Graphic {
 public:

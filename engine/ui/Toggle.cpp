@@ -1,4 +1,6 @@
 #include "engine/ui/Toggle.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/UIEventCodec.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
@@ -60,6 +62,21 @@ void Toggle::Set(bool value, bool notify) {
 
 void Toggle::ShowGraphic() {
     if (Graphic* g = graphic.Get()) g->rendererAlpha = isOn_ ? 1.0f : 0.0f;
+}
+
+// Scene access to the state the setters guard.
+struct ToggleFields {
+    static constexpr bool Toggle::*IsOn() { return &Toggle::isOn_; }
+    static constexpr Ref<ToggleGroup> Toggle::*Group() { return &Toggle::group_; }
+};
+
+ENGINE_REGISTER_COMPONENT(Toggle) {
+    r.Base<Selectable>()
+        .Field("isOn", ToggleFields::IsOn())
+        .Field("group", ToggleFields::Group())
+        .Field("graphic", &Toggle::graphic)
+        .Field("toggleTransition", &Toggle::toggleTransition)
+        .Field("onValueChanged", &Toggle::onValueChanged);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // the toggle is on. In a ToggleGroup, turning one toggle on turns the others off, and the last one
 // on cannot be turned off unless the group allows it.
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
@@ -14,6 +15,7 @@ class Graphic;
 class ToggleGroup;
 
 enum class ToggleTransition { None, Fade };
+ENGINE_ENUM(ToggleTransition, None, Fade)
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:

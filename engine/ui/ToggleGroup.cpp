@@ -1,4 +1,5 @@
 #include "engine/ui/ToggleGroup.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 
@@ -66,6 +67,10 @@ void ToggleGroup::EnsureValidState() {
     }
     for (size_t i = 1; i < on.size(); ++i)
         on[i]->SetIsOnWithoutNotify(false);
+}
+
+ENGINE_REGISTER_COMPONENT(ToggleGroup) {
+    r.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 //     AddListener(target, &Type::Method) is keyed by the pair, so RemoveListener(target, method)
 //     finds it again without keeping an id (adding the same pair twice adds it twice, removing
 //     removes one);
-//   - calls bound in the scene data, kept in `persistent` and run first (see PersistentCalls).
+//   - calls bound in the scene data, kept in `persistent` and run first (see PersistentEvent;
+//     they call methods without arguments, so an event with arguments drops them for those).
 // RemoveAllListeners removes the listeners added by code only; the scene-bound calls stay.
 // A keyed listener whose target has been destroyed is skipped. Listeners added while the event
 // runs are not called by that run; listeners removed while it runs are skipped.
@@ -18,8 +19,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/assets/PersistentEvent.h"
 #include "engine/core/Object.h"
-#include "engine/ui/PersistentCalls.h"
 
 namespace engine {
 
@@ -84,7 +85,7 @@ public:
     int listenerCount() const { return static_cast<int>(entries_->size()); }
 
     // Runs the scene-bound calls, then the listeners added by code, in the order they were added.
-    void Invoke(Args... args) const {
+    void Invoke(Args... args) {
         persistent.Invoke();
         if (entries_->empty()) return;
         auto keepAlive = entries_;  // a listener may destroy the object that owns this event
@@ -95,7 +96,7 @@ public:
         }
     }
 
-    PersistentCalls persistent;
+    PersistentEvent persistent;
 
 private:
     struct MethodBytes {

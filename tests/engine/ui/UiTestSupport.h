@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for UI tests: a headless Runtime with a portrait 1080 x 1920 screen, UI objects built in
-// code, and pointer gestures fed through the InputSystem as a device would.
+// Helpers for UI tests: a headless Runtime (its default screen is portrait 1080 x 1920), UI objects
+// built in code, and pointer gestures fed through the InputSystem as a device would.
 
 #include <string>
 #include <vector>
@@ -17,18 +17,14 @@ namespace uitest {
 
 class UiFixture : public testsupport::RuntimeFixture {
 public:
+    UiFixture() = default;
+    explicit UiFixture(engine::RuntimeOptions options) : RuntimeFixture(std::move(options)) {}
+
     static engine::RectTransform* Rect(engine::GameObject* go) {
         return static_cast<engine::RectTransform*>(go->transform());
     }
 
 protected:
-    engine::RuntimeOptions MakeOptions() override {
-        engine::RuntimeOptions options;
-        options.screenWidth = 1080;
-        options.screenHeight = 1920;
-        return options;
-    }
-
     engine::InputSystem& input() { return runtime().Get<engine::InputSystem>(); }
 
     // A screen-space overlay canvas.

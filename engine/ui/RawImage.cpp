@@ -1,0 +1,10 @@
+#include "engine/ui/RawImage.h"
+#include "engine/assets/ComponentRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(RawImage) {
+    r.Base<Graphic>().Field("texture", &RawImage::texture);
+}
+
+}  // namespace engine
