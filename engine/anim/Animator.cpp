@@ -195,10 +195,7 @@ void Animator::Advance(float deltaTime) {
     if (!isActiveAndEnabled()) return;
     // Hold the playback: an event handler may assign another controller.
     const std::shared_ptr<AnimatorPlayback> playback = Bound();
-    if (!playback) {
-        WarnOnce("controller", Describe() + " has no controller");
-        return;
-    }
+    if (!playback) return;  // an Animator left without a controller is quiet until it is used
     const double seconds = static_cast<double>(deltaTime) * std::max(0.0f, speed);
     if (!(seconds > 0)) return;
 

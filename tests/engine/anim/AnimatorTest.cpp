@@ -6,6 +6,7 @@
 
 #include "AnimatorTestSupport.h"
 #include "engine/anim/AnimatorPlayback.h"
+#include "engine/assets/Instantiate.h"
 
 using namespace engine;
 
@@ -389,6 +390,8 @@ TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
 TEST_F(AnimatorTest, WithoutAControllerCallsWarnOnceAndReadEmpty) {
     Animator* a = MakeAnimator("Box");
     a->controller = nullptr;
+    Frames(3);
+    EXPECT_TRUE(log().Captured().empty());  // quiet until something asks it to play
     a->SetTrigger("IdleToHidden");
     a->Play("Hidden");
     Frames(3);
@@ -415,6 +418,25 @@ TEST_F(AnimatorTest, DebugTextShowsTheStateAndItsTime) {
     Animator* guard = MakeAnimator("Guard");
     guard->Play("Catch", 0.25f);
     EXPECT_EQ(guard->DebugText(), "Catch 0.25 (1.5 s, once)");
+}
+
+TEST_F(AnimatorTest, PrefabFieldsSetTheControllerSpeedAndUpdateMode) {
+    GameObject* police = Instantiate(Resources::LoadPrefab("Police"));
+    ASSERT_TRUE(police) << (log().Captured().empty() ? "" : log().Captured().back().text);
+    Animator* animator = police->transform()->Find("Model")->gameObject()->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->controller);
+    EXPECT_EQ(animator->controller->name(), "Guard");
+    EXPECT_EQ(animator->updateMode, AnimatorUpdateMode::UnscaledTime);
+    EXPECT_FLOAT_EQ(animator->speed, 2.0f);
+
+    animator->SetInteger("state", 2);
+    Time::SetTimeScale(0);  // unscaled: plays on
+    RunFor(0.4);            // 0.8 s of the clip
+    EXPECT_EQ(animator->GetCurrentStateName(), "Catch");
+    // The catch event at 0.4 s of the clip, at double speed, on the receiver the prefab made.
+    EXPECT_EQ(ReceiverOf(animator).Sequence(), std::vector<std::string>{"OnCatCatched"});
+    EXPECT_NEAR(ReceiverOf(animator).calls[0].realTime, 0.2 + kFrame / 2, kFrame / 2 + 1e-4);
 }
 
 struct CrossingCase {

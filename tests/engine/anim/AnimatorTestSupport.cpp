@@ -2,23 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/MessageRegistry.h"
+#include "engine/assets/ComponentRegistry.h"
 
 using namespace engine;
 
 namespace animtest {
 
-namespace {
-const bool kRegistered = [] {
-    for (const char* function :
-         {"Tick", "Begin", "End", "OnCatCatched", "EnableWallCheck", "SpawnTankBullet"}) {
-        MessageRegistry::Register(std::type_index(typeid(EventReceiver)), function, [function](Component& c) {
-            static_cast<EventReceiver&>(c).Receive(function);
-        });
-    }
-    return true;
-}();
-}  // namespace
+ENGINE_REGISTER_COMPONENT(EventReceiver) {
+    r.Method("Tick", &EventReceiver::Tick)
+        .Method("Begin", &EventReceiver::Begin)
+        .Method("End", &EventReceiver::End)
+        .Method("OnCatCatched", &EventReceiver::OnCatCatched)
+        .Method("EnableWallCheck", &EventReceiver::EnableWallCheck)
+        .Method("SpawnTankBullet", &EventReceiver::SpawnTankBullet);
+}
 
 void EventReceiver::Receive(const std::string& function) {
     const Animator* animator = GetComponent<Animator>();

@@ -15,8 +15,7 @@
 
 namespace animtest {
 
-// Receives the functions the test controllers name: Tick, Begin, End, OnCatCatched,
-// EnableWallCheck, SpawnTankBullet.
+// Records the animation events its object receives (registered for prefabs, with its methods).
 class EventReceiver : public engine::Component {
 public:
     struct Call {
@@ -28,6 +27,14 @@ public:
     std::vector<Call> calls;
     // Runs after each call is recorded (to call back into the Animator from a handler).
     std::function<void(const std::string&)> onCall;
+
+    // The methods the test controllers' events name.
+    void Tick() { Receive("Tick"); }
+    void Begin() { Receive("Begin"); }
+    void End() { Receive("End"); }
+    void OnCatCatched() { Receive("OnCatCatched"); }
+    void EnableWallCheck() { Receive("EnableWallCheck"); }
+    void SpawnTankBullet() { Receive("SpawnTankBullet"); }
 
     void Receive(const std::string& function);
     std::vector<float> GameTimesOf(std::string_view function) const;
