@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "engine/app/CommandLine.h"
+#include "engine/app/InputScript.h"
 #include "engine/app/PrefsCommand.h"
+#include "engine/app/RunReport.h"
 #include "engine/core/Core.h"
 #include "engine/platform/WallClock.h"
 
@@ -43,6 +45,16 @@ int RunHeadless(AppOptions& options) {
         WallClock::Set(*startClock);
     }
 
+    std::string error;
+    if (!options.inputScript.empty() && !StartInputScript(runtime, options.inputScript, error)) {
+        std::cerr << "catgetaway: " << error << "\n";
+        return 2;
+    }
+    if (!options.recordInput.empty() && !StartInputRecording(runtime, options.recordInput, error)) {
+        std::cerr << "catgetaway: " << error << "\n";
+        return 2;
+    }
+
     const size_t logBefore = runtime.log().Captured().size();
     bool loaded = options.firstScene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.firstScene);
     if (!loaded) {
@@ -68,6 +80,13 @@ int RunHeadless(AppOptions& options) {
                 std::chrono::duration<double>(frameTime));
             std::this_thread::sleep_until(nextFrame);
         }
+    }
+    // Reaching the limit ends the run the way a player closing the app does: components hear
+    // OnApplicationQuit (the toolkit saves its records there).
+    runtime.Quit(runtime.exitCode());
+    if (!options.reportFile.empty() && !WriteRunReport(options.reportFile, runtime, error)) {
+        std::cerr << "catgetaway: --report: " << error << "\n";
+        return 1;
     }
     return runtime.exitCode();
 }
