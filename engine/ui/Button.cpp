@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/ui/UIEventCodec.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/UIEventCodec.h"
 
 namespace engine {
 

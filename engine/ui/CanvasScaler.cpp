@@ -1,9 +1,9 @@
 #include "engine/ui/CanvasScaler.h"
-#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
 

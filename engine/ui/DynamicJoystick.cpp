@@ -1,8 +1,8 @@
 #include "engine/ui/DynamicJoystick.h"
-#include "engine/assets/ComponentRegistry.h"
 
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"

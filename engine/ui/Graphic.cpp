@@ -1,7 +1,8 @@
 #include "engine/ui/Graphic.h"
-#include "engine/assets/ComponentRegistry.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ Canvas* Graphic::canvas() const {
 
 Color Graphic::drawColor() const {
     Color c{color.r * rendererColor.r, color.g * rendererColor.g, color.b * rendererColor.b,
-            color.a * rendererColor.a * rendererAlpha};
+            color.a * rendererColor.a * rendererAlpha * CanvasGroup::CombinedAlpha(transform())};
     return c;
 }
 

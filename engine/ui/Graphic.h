@@ -6,7 +6,7 @@
 // `color` is the graphic's own colour (fades change its alpha). `rendererColor` and
 // `rendererAlpha` are multipliers that controls apply on top of it without touching `color`
 // (a button's pressed tint, a toggle's checkmark shown or hidden); the renderer draws
-// color × rendererColor with alpha × rendererAlpha.
+// color × rendererColor with alpha × rendererAlpha × the alpha of the CanvasGroups above.
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"

@@ -1,9 +1,9 @@
 #include "engine/ui/GridLayoutGroup.h"
-#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

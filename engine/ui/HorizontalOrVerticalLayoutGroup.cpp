@@ -1,8 +1,8 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 

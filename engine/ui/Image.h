@@ -31,7 +31,8 @@ public:
     bool preserveAspect = false;
     float pixelsPerUnitMultiplier = 1.0f;
 
-    float fillAmount() const { return fillAmount_; }
+    // Always within [0, 1], whatever the scene data said.
+    float fillAmount() const { return fillAmount_ < 0.0f ? 0.0f : (fillAmount_ > 1.0f ? 1.0f : fillAmount_); }
     // Clamped to [0, 1].
     void SetFillAmount(float amount);
 

@@ -1,9 +1,9 @@
 #include "engine/ui/Joystick.h"
-#include "engine/assets/ComponentRegistry.h"
 
 #include <cmath>
 
 #include "engine/app/Input.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"

@@ -1,4 +1,5 @@
 #include "engine/ui/LayoutElement.h"
+
 #include "engine/assets/ComponentRegistry.h"
 
 namespace engine {

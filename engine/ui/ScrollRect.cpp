@@ -1,14 +1,14 @@
 #include "engine/ui/ScrollRect.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/ui/UIEventCodec.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventCodec.h"
 
 namespace engine {
 

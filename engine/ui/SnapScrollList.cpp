@@ -1,10 +1,9 @@
 #include "engine/ui/SnapScrollList.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/ui/UIEventCodec.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SnapListCell.h"
 #include "engine/ui/SnapListData.h"
+#include "engine/ui/UIEventCodec.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/ui/Toggle.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/ui/UIEventCodec.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UIEventCodec.h"
 
 namespace engine {
 

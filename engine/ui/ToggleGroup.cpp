@@ -1,8 +1,8 @@
 #include "engine/ui/ToggleGroup.h"
-#include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -59,10 +59,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
 }
 
 void ToggleGroup::EnsureValidState() {
-    std::vector<Toggle*> on = ActiveToggles();
-    if (on.size() <= 1) {
-        if (on.empty() && !allowSwitchOff && !toggles_.empty())
-            if (Toggle* first = Live().empty() ? nullptr : Live().front()) first->SetIsOn(true);
+    const std::vector<Toggle*> live = Live();
+    const std::vector<Toggle*> on = ActiveToggles();
+    if (on.empty()) {
+        if (!allowSwitchOff && !live.empty()) live.front()->SetIsOn(true);
         return;
     }
     for (size_t i = 1; i < on.size(); ++i)

@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 
@@ -39,6 +40,16 @@ TEST_F(UITweensTest, FadeAndFillRunOnTheRealClockWhileTheGameIsPaused) {
     EXPECT_FLOAT_EQ(image->color.a, 0.0f);
     EXPECT_FLOAT_EQ(label->color.a, 0.25f);
     EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
+}
+
+TEST_F(UITweensTest, GroupFadeDimsEveryGraphicBelowWithoutTouchingTheirColours) {
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    Time::SetTimeScale(0);
+    Tweens::Fade(group, 0.0f, 1.0f).SetUpdate(true).SetEase(Ease::Linear);
+    RunFor(0.5);
+    EXPECT_NEAR(image->drawColor().a, 0.5f, 0.02f);
+    EXPECT_NEAR(label->drawColor().a, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
 }
 
 TEST_F(UITweensTest, ScaledTweensWaitWhileTheGameIsPaused) {
