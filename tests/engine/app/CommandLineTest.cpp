@@ -1,0 +1,71 @@
+// The game's command line: options parsed into the run's settings, and bad options refused.
+#include <gtest/gtest.h>
+
+#include "engine/app/CommandLine.h"
+
+using namespace engine;
+
+namespace {
+
+[[maybe_unused]] const bool kTestFlag = RegisterFlag({"--test-only-flag", "FILE", "a flag registered by a test"});
+
+TEST(CommandLineTest, OptionsReachTheRunSettings) {
+    AppOptions o;
+    ParseResult r = ParseCommandLine({"--headless", "--seconds", "15", "--frames", "90", "--frame-time", "0.02",
+                                      "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--scene", "Level3", "--log",
+                                      "run.log", "--set", "level_config=[\"Level3\",\"Level1\"]", "--set",
+                                      "use_popup_age=true", "--offline", "--screen", "1920x1080", "--seed", "7",
+                                      "--wall-clock", "2026-12-24T10:00:00", "--test-only-flag", "x.jsonl"},
+                                     o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(o.headlessRequested);
+    EXPECT_DOUBLE_EQ(*o.seconds, 15);
+    EXPECT_EQ(*o.frames, 90);
+    EXPECT_DOUBLE_EQ(o.runtime.frameTime, 0.02);
+    EXPECT_EQ(o.runtime.dataDir, "/tmp/d");
+    EXPECT_EQ(o.runtime.assetsDir, "/tmp/a");
+    EXPECT_EQ(o.firstScene, "Level3");
+    EXPECT_EQ(o.runtime.logFile, "run.log");
+    ASSERT_EQ(o.runtime.settings.size(), 2u);
+    EXPECT_EQ(o.runtime.settings[0].first, "level_config");
+    EXPECT_EQ(o.runtime.settings[0].second, "[\"Level3\",\"Level1\"]");
+    EXPECT_EQ(o.runtime.settings[1].second, "true");
+    EXPECT_TRUE(o.runtime.offline);
+    EXPECT_EQ(o.runtime.screenWidth, 1920);
+    EXPECT_EQ(o.runtime.screenHeight, 1080);
+    EXPECT_EQ(o.runtime.randomSeed, 7u);
+    EXPECT_EQ(*o.wallClock, "2026-12-24T10:00:00");
+    EXPECT_EQ(o.runtime.flags.at("--test-only-flag"), "x.jsonl");
+}
+
+TEST(CommandLineTest, BadOptionsAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--seconds"}, "--seconds needs"},
+        {{"--seconds", "soon"}, "'soon' is not a number"},
+        {{"--frames", "-3"}, "'-3' is not a frame count"},
+        {{"--frame-time", "0"}, "--frame-time must be above 0"},
+        {{"--screen", "1080by1920"}, "not WIDTHxHEIGHT"},
+        {{"--screen", "0x100"}, "not WIDTHxHEIGHT"},
+        {{"--set", "novalue"}, "is not KEY=VALUE"},
+        {{"--set", "=x"}, "is not KEY=VALUE"},
+        {{"--test-only-flag"}, "--test-only-flag needs FILE"},
+    };
+    for (const Case& c : cases) {
+        AppOptions o;
+        ParseResult r = ParseCommandLine(c.args, o);
+        EXPECT_FALSE(r.ok) << c.args[0];
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineTest, UsageListsRegisteredFlags) {
+    EXPECT_NE(UsageText().find("--test-only-flag FILE"), std::string::npos);
+    EXPECT_NE(UsageText().find("catgetaway prefs"), std::string::npos);
+}
+
+}  // namespace
