@@ -11,12 +11,10 @@ namespace testsupport {
 
 class RuntimeFixture : public ::testing::Test {
 protected:
-    RuntimeFixture() : runtime_(std::make_unique<engine::Runtime>(MakeOptions())) {}
-    // MakeOptions runs inside this base's constructor, where an override is not yet seen: fixtures
-    // that need other options (an assets folder of test data) pass them here.
-    explicit RuntimeFixture(engine::RuntimeOptions options)
+    // Fixtures that need other options (an assets folder of test data) pass them up:
+    // `MyTest() : RuntimeFixture(Options()) {}`.
+    explicit RuntimeFixture(engine::RuntimeOptions options = {})
         : runtime_(std::make_unique<engine::Runtime>(std::move(options))) {}
-    virtual engine::RuntimeOptions MakeOptions() { return {}; }
 
     engine::Runtime& runtime() { return *runtime_; }
     void Step(double dt = 1.0 / 60.0) { runtime_->Step(dt); }
