@@ -36,6 +36,17 @@ TEST_F(InstantiateTest, PrefabInstancesAreNamedAsClonesAndPointIntoThemselves) {
     EXPECT_EQ(Resources::LoadPrefab("Guard"), guard);  // parsed once, shared
 }
 
+TEST_F(InstantiateTest, AVariantOverridesItsBasePrefabWithinItself) {
+    GameObject* variant = Instantiate(Resources::LoadPrefab("GuardVariant"));
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(variant->name(), "Guard Variant(Clone)");
+    ASSERT_EQ(variant->transform()->childCount(), 3);
+    EXPECT_EQ(variant->transform()->GetChild(2)->gameObject()->name(), "Hat");
+    TestProbe* model = variant->transform()->Find("Model")->gameObject()->GetComponent<TestProbe>();
+    EXPECT_EQ(model->target.Get(), variant->transform()->Find("Eyes")->gameObject());
+    EXPECT_FLOAT_EQ(model->speed, 2.5f);  // the base prefab's value
+}
+
 TEST_F(InstantiateTest, UnderAParentThePrefabPoseIsLocal) {
     GameObject* holder = GameObject::Create("Holder");
     holder->transform()->SetPosition(Vector3(10, 0, 0));
