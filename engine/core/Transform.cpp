@@ -11,11 +11,11 @@
 namespace engine {
 
 namespace {
-uint64_t NextStamp() {
-    static uint64_t stamp = 0;
-    return ++stamp;
-}
+uint64_t gLatestStamp = 0;
+uint64_t NextStamp() { return ++gLatestStamp; }
 }  // namespace
+
+uint64_t Transform::latestChangeStamp() { return gLatestStamp; }
 
 Transform::Transform() : changeStamp_(NextStamp()) {}
 Transform::~Transform() = default;

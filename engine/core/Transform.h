@@ -83,6 +83,9 @@ public:
     // Bumped whenever the world pose of this transform may have changed (its own or an
     // ancestor's change); physics and renderers compare it to skip unchanged objects.
     uint64_t changeStamp() const { return changeStamp_; }
+    // The newest stamp handed to any transform: when it has not moved since a caller last looked,
+    // no transform anywhere has changed (physics skips its sync scan before queries that way).
+    static uint64_t latestChangeStamp();
 
 protected:
     // Subclasses (RectTransform) recompute their layout when the pose changes.

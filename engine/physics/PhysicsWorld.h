@@ -1,0 +1,184 @@
+#pragma once
+// Engine-internal: the physics world of one Runtime (its colliders, bodies, Bullet world, layer
+// matrix and contact events). Game code uses Physics.h, Rigidbody and the colliders instead.
+//
+// What does what:
+//  - Bullet (btDiscreteDynamicsWorld) integrates the dynamic bodies and resolves their solid
+//    contacts, one sub-step per fixed step.
+//  - Queries and trigger overlaps never ask Bullet's narrow phase: a btDbvt of the colliders'
+//    world boxes finds candidates and the exact tests of ShapeGeometry.h decide, on the shapes as
+//    the transforms place them now (queries between steps see moved objects).
+//  - Transforms are the truth between steps. Before a step, colliders and bodies whose transform
+//    stamp moved are pushed to Bullet (static and kinematic objects follow, dynamic bodies are
+//    teleported); after it, dynamic bodies write their pose back.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/ColliderTree.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/ShapeGeometry.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class GameObject;
+struct BodyEntry;
+
+// A collider in the world. Owned by PhysicsWorld; lives while the collider is enabled and active.
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    size_t index = 0;        // position in PhysicsWorld::colliders_
+    uint64_t sequence = 0;   // registration order: the order of overlap results
+    uint64_t stamp = 0;      // transform stamp `shape` was computed at
+    bool shapeDirty = true;  // a shape setter ran
+    WorldShape shape;        // world geometry, for queries and triggers
+    btDbvtNode* leaf = nullptr;
+    BodyEntry* body = nullptr;  // the body it is a part of; null when static
+    WorldShape relative;        // parts: geometry in the body's frame
+    // Bullet side (solid colliders only).
+    WorldShape bulletGeometry;  // what `bulletShape` and the static object were built from
+    std::unique_ptr<btConvexShape> bulletShape;
+    std::unique_ptr<btCollisionObject> staticObject;
+    bool staticDirty = false;  // the static object must follow `shape`
+    bool inCompound = false;
+    int layerSeen = 0;
+    bool dying = false;  // destroyed this frame: out of the simulation already
+};
+
+// A rigid body in the world. Owned by PhysicsWorld; lives while the Rigidbody is active.
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    size_t index = 0;
+    uint64_t stamp = 0;  // transform stamp after the last push or write-back
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape emptyShape;                            // the shape while no solid collider is attached
+    std::vector<ColliderEntry*> parts;                  // attached colliders, triggers included
+    std::vector<ColliderEntry*> compoundParts;          // compound child i
+    btTransform comFrame = btTransform::getIdentity();  // centre of mass in the object's frame
+    btVector3 inertia{1, 1, 1};
+    bool shapeDirty = true;
+    bool inWorld = false;
+    bool dying = false;
+    // Poses asked for since the last step.
+    bool hasPendingPosition = false, hasPendingRotation = false;
+    bool pendingIsMove = false;  // MovePosition/MoveRotation rather than a teleport
+    Vector3 pendingPosition;
+    Quaternion pendingRotation;
+    btVector3 preStepVelocity{0, 0, 0};
+};
+
+class PhysicsWorld : public RuntimeSubsystem {
+public:
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld() override;
+
+    // The current Runtime's world, created on first use.
+    static PhysicsWorld& Current();
+    // Null when the current Runtime has none yet (or there is no Runtime).
+    static PhysicsWorld* CurrentIfExists();
+
+    // Membership, from the components' OnEnable/OnDisable and setters.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderShapeChanged(Collider& collider);
+    void ColliderTriggerChanged(Collider& collider);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    // Mass, drag, gravity, kinematic flag, constraints or collision detection changed.
+    void BodySettingsChanged(Rigidbody& rb);
+    // The mass properties are current (parts attached since the last step are included).
+    void EnsureBuilt(BodyEntry& body);
+
+    // Queries. The direction need not be normalized; a zero direction hits nothing.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit* hit);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       int layerMask, QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                         QueryTriggerInteraction triggers);
+    bool CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers);
+    // Brings every collider's world shape up to date with its transform (queries do it themselves).
+    void SyncShapes();
+
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const { return !matrix_.Collides(layer1, layer2); }
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& gravity);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+    const ContactTracker& contacts() const { return contacts_; }
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+
+    void OnFixedStep(float fixedDeltaTime) override;
+    void OnShutdown() override;
+
+    // Used by Bullet's filter callbacks during a step.
+    bool PartsCollide(const ColliderEntry& a, const ColliderEntry& b) const;
+    static bool ObjectTakesPart(const btCollisionObject* object);
+
+private:
+    void LoadSettings();
+    ColliderEntry* EntryOf(const Collider& collider) const;
+    BodyEntry* FindBodyFor(const Transform* transform) const;
+    void UpdateGeometry(ColliderEntry& entry);
+    void UpdateWorldShape(ColliderEntry& entry);
+    void UpdateRelative(ColliderEntry& entry);
+    void Reattach(ColliderEntry& entry, BodyEntry* body);
+    void Detach(ColliderEntry& entry);
+    void CreateStatic(ColliderEntry& entry);
+    void RemoveStatic(ColliderEntry& entry);
+    void PushStatic(ColliderEntry& entry);
+    void MarkDying(ColliderEntry& entry);
+    void RebuildBody(BodyEntry& body);
+    void ApplyBodySettings(BodyEntry& body);
+    void AddToBulletWorld(BodyEntry& body);
+    void RemoveFromBulletWorld(BodyEntry& body);
+    void ResetPairs(btCollisionObject* object);
+    void ResetAllPairs();
+    void PrepareStep();
+    void PushBodyPose(BodyEntry& body);
+    void WriteBack();
+    void GatherContacts();
+    bool Accepts(const ColliderEntry& entry, int layerMask, QueryTriggerInteraction triggers) const;
+
+    Runtime& runtime_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    ColliderTree tree_;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::unordered_map<const GameObject*, BodyEntry*> bodiesByObject_;
+    LayerCollisionMatrix matrix_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers_ = true;
+    uint64_t syncedStamp_ = 0;
+    bool shapesDirty_ = false;
+    uint64_t nextSequence_ = 1;
+    ContactTracker contacts_;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine
