@@ -128,13 +128,4 @@ const DocumentNode* ResolvePath(std::string_view path, const DocumentNode& scope
     return node;
 }
 
-std::string PathPart(const DocumentNode& parent, size_t childIndex) {
-    const std::string& name = parent.children[childIndex]->name;
-    bool usable = !name.empty() && name != "." && name != ".." && name.front() != '#' &&
-                  name.find('/') == std::string::npos;
-    for (size_t i = 0; usable && i < parent.children.size(); ++i)
-        if (i != childIndex && parent.children[i]->name == name) usable = false;
-    return usable ? name : "#" + std::to_string(childIndex);
-}
-
 }  // namespace engine::detail

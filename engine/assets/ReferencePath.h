@@ -30,8 +30,4 @@ bool ParseReference(const nlohmann::json& value, ReferenceSpec& spec, std::strin
 const DocumentNode* ResolvePath(std::string_view path, const DocumentNode& scope, const DocumentNode& owner,
                                 std::string& error);
 
-// A child's name as a path part, or "#n" when its name cannot be used (shared with a sibling,
-// empty, or containing '/').
-std::string PathPart(const DocumentNode& parent, size_t childIndex);
-
 }  // namespace engine::detail
