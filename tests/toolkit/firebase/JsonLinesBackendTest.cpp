@@ -1,0 +1,227 @@
+// The JSON-lines analytics backend: the lines it writes, its warnings about what a real service
+// would drop, and that attaching it changes nothing the facade decides.
+
+#include <fstream>
+
+#include "FirebaseTestSupport.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "toolkit/firebase/JsonLinesAnalyticsBackend.h"
+#include "toolkit/firebase/OrbAnalytics.h"
+#include "toolkit/firebase/OrbFirebase.h"
+#include "toolkit/firebase/OrbLevelTracking.h"
+
+namespace firebasetest {
+namespace {
+
+using nlohmann::ordered_json;
+using OrbToolKit::JsonLinesAnalyticsBackend;
+using OrbToolKit::ParamMap;
+
+std::vector<ordered_json> ReadLines(const std::filesystem::path& file) {
+    std::vector<ordered_json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(ordered_json::parse(line));
+    return lines;
+}
+
+class JsonLinesBackendTest : public FirebaseFixture {
+protected:
+    std::filesystem::path File() { return root_ / "logs/events.jsonl"; }
+    std::vector<std::string> Warnings() {
+        std::vector<std::string> warnings;
+        for (const engine::LogLine& line : log().Captured())
+            if (line.type == engine::LogType::Warning) warnings.push_back(line.text);
+        return warnings;
+    }
+};
+
+TEST_F(JsonLinesBackendTest, EachEventAndPropertyIsOneFlushedLineWithTypedValuesInOrder) {
+    JsonLinesAnalyticsBackend backend(File());
+    RunFor(1.5);
+    backend.LogEvent("level_end", ParamMap{{"level_name", "level_3"},
+                                           {"result", 1},
+                                           {"coins", int64_t{5000000000}},
+                                           {"revenue_in_level", 0.25}});
+    backend.LogEvent("loading_start", {});
+    backend.SetUserProperty("day_count", "day_3");
+
+    // Read while the backend is still open: every line is already on disk.
+    const std::vector<ordered_json> lines = ReadLines(File());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(
+        lines[0].dump(),
+        ordered_json(
+            {{"t", lines[0]["t"]},
+             {"name", "level_end"},
+             {"params",
+              {{"level_name", "level_3"}, {"result", 1}, {"coins", 5000000000}, {"revenue_in_level", 0.25}}}})
+            .dump());
+    EXPECT_TRUE(lines[0]["t"].is_number_float());
+    EXPECT_NEAR(lines[0]["t"].get<double>(), 1.5, 0.02);
+    EXPECT_TRUE(lines[0]["params"]["result"].is_number_integer());
+    EXPECT_TRUE(lines[0]["params"]["revenue_in_level"].is_number_float());
+    EXPECT_EQ(lines[1]["params"], ordered_json::object());
+    EXPECT_FALSE(lines[1].contains("warnings"));
+    EXPECT_EQ(lines[2]["userProperty"], "day_count");
+    EXPECT_EQ(lines[2]["value"], "day_3");
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(JsonLinesBackendTest, AppendsToAnExistingLog) {
+    { JsonLinesAnalyticsBackend(File()).LogEvent("first", {}); }
+    { JsonLinesAnalyticsBackend(File()).LogEvent("second", {}); }
+    const std::vector<ordered_json> lines = ReadLines(File());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["name"], "second");
+}
+
+TEST_F(JsonLinesBackendTest, WarnsAboutWhatARealServiceWouldDrop) {
+    ParamMap tooMany;
+    for (int i = 0; i < 26; ++i)
+        tooMany.Set("p" + std::to_string(i), i);
+    ParamMap justEnough;
+    for (int i = 0; i < 25; ++i)
+        justEnough.Set("p" + std::to_string(i), i);
+    struct WarningCase {
+        std::string name;
+        ParamMap params;
+        std::string warning;  // a fragment of the one expected warning; empty for none
+    };
+    const std::vector<WarningCase> cases = {
+        {std::string(41, 'a'), {}, "is longer than 40 characters (41)"},
+        {std::string(40, 'a'), {}, ""},
+        {"1abc", {}, "event name \"1abc\" must start with a letter"},
+        {"has-dash", {}, "must start with a letter and hold only letters, digits and underscores"},
+        {"ok", {{"bad name", 1}}, "parameter name \"bad name\" must start with a letter"},
+        {"ok", {{std::string(41, 'p'), 1}}, "is longer than 40 characters (41)"},
+        {"ok", tooMany, "has 26 parameters (at most 25)"},
+        {"ok", justEnough, ""},
+        {"ok",
+         {{"text", std::string(101, 'x')}},
+         "the text of parameter \"text\" is longer than 100 characters (101)"},
+        {"ok", {{"text", std::string(100, 'x')}}, ""},
+        // Characters, not bytes: 100 two-byte letters fit.
+        {"ok",
+         {{"text",
+           [] {
+               std::string s;
+               for (int i = 0; i < 100; ++i)
+                   s += "\xC3\xA9";
+               return s;
+           }()}},
+         ""},
+    };
+    for (const WarningCase& c : cases) {
+        std::filesystem::remove(File());
+        const size_t before = Warnings().size();
+        JsonLinesAnalyticsBackend backend(File());
+        backend.LogEvent(c.name, c.params);
+        const std::vector<ordered_json> lines = ReadLines(File());
+        ASSERT_EQ(lines.size(), 1u) << c.name << ": the event is written either way";
+        const std::vector<std::string> warnings = Warnings();
+        if (c.warning.empty()) {
+            EXPECT_EQ(warnings.size(), before) << c.name;
+            EXPECT_FALSE(lines[0].contains("warnings")) << c.name;
+        } else {
+            ASSERT_EQ(warnings.size(), before + 1) << c.name;
+            EXPECT_NE(warnings.back().find(c.warning), std::string::npos) << warnings.back();
+            ASSERT_TRUE(lines[0].contains("warnings")) << c.name;
+            ASSERT_EQ(lines[0]["warnings"].size(), 1u) << c.name;
+            EXPECT_NE(lines[0]["warnings"][0].get<std::string>().find(c.warning), std::string::npos)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(JsonLinesBackendTest, AnUnwritableFileIsReportedAndNothingFails) {
+    std::filesystem::create_directories(File());  // a folder where the file should be
+    JsonLinesAnalyticsBackend backend(File());
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_TRUE(log().Contains("Analytics log: cannot open " + File().string()));
+    backend.LogEvent("still_fine", {});
+    backend.SetUserProperty("day_count", "day_1");
+}
+
+TEST_F(JsonLinesBackendTest, TheSettingSwitchesItOnInsideTheDataFolder) {
+    SetSettingsFields({{"analyticsLogFile", "analytics/events.jsonl"}});
+    Restart();
+    Initialize();
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ / "analytics/events.jsonl"));
+    EXPECT_TRUE(log().Contains("Analytics log: appending events to " +
+                               (dataDir_ / "analytics/events.jsonl").string()));
+}
+
+// The same play through, once with a recorder and once with the JSON-lines backend from the
+// command line: the same events reach the backend and the same flags are written.
+class AttachedBackendTest : public FirebaseFixture {
+protected:
+    static void PlayThrough() {
+        OrbToolKit::OrbAnalytics& analytics = *OrbToolKit::OrbAnalytics::Instance();
+        OrbToolKit::OrbLevelTracking& tracking = *OrbToolKit::OrbLevelTracking::Instance();
+        analytics.FunnelUser("shop");
+        analytics.FunnelUser("shop");
+        tracking.LogLevelStart(1, OrbToolKit::LevelTrackingMode::normal, -1, -1);
+        tracking.LogLevelEnd(OrbToolKit::LevelTrackingResult::lose);
+        tracking.LogLevelStart(1, OrbToolKit::LevelTrackingMode::normal, 0, -1);
+        tracking.LogLevelEnd(OrbToolKit::LevelTrackingResult::win);
+        analytics.CampaignLevelComplete(1);
+        analytics.CampaignLevelComplete(2);
+        analytics.CampaignSession();
+        analytics.SetPropertyUserActive();
+        analytics.SetPropertyLevel(2);
+        analytics.LogEvent("Shop_use_cat", {{"cat_id", "skin1"}, {"level_name", "2"}});
+    }
+    std::vector<engine::PrefEntry> Prefs() {
+        std::vector<engine::PrefEntry> entries;
+        for (const engine::PrefEntry& e : engine::PlayerPrefs::Entries())
+            if (e.key != "OrbFirebaseUserActive") entries.push_back(e);
+        return entries;
+    }
+};
+
+TEST_F(AttachedBackendTest, TheFacadeDecidesTheSameWithTheBackendAttached) {
+    RecordingBackend& recorder = InitializeAndComplete();
+    PlayThrough();
+    const std::vector<engine::PrefEntry> recordedPrefs = Prefs();
+    const RecordingBackend recorded = recorder;
+
+    // A second install (fresh data folder) with the backend switched on from the command line.
+    const std::filesystem::path file = root_ / "cli/events.jsonl";
+    options.dataDir = root_ / "second-install";
+    options.flags[JsonLinesAnalyticsBackend::kFlag] = file.string();
+    Restart();
+    Initialize();
+    RunFor(2.1);
+    PlayThrough();
+
+    const std::vector<engine::PrefEntry> loggedPrefs = Prefs();
+    ASSERT_EQ(loggedPrefs.size(), recordedPrefs.size());
+    for (size_t i = 0; i < loggedPrefs.size(); ++i) {
+        EXPECT_EQ(loggedPrefs[i].key, recordedPrefs[i].key);
+        EXPECT_EQ(loggedPrefs[i].value, recordedPrefs[i].value) << loggedPrefs[i].key;
+    }
+
+    const std::vector<ordered_json> lines = ReadLines(file);
+    std::vector<ordered_json> events;
+    std::vector<std::pair<std::string, std::string>> properties;
+    for (const ordered_json& line : lines) {
+        if (line.contains("userProperty")) {
+            properties.emplace_back(line["userProperty"], line["value"]);
+        } else {
+            events.push_back(line);
+        }
+    }
+    EXPECT_EQ(properties, recorded.userProperties);
+    ASSERT_EQ(events.size(), recorded.events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i]["name"], recorded.events[i].name);
+        ordered_json params = ordered_json::object();
+        for (const auto& [name, value] : recorded.events[i].params)
+            params[name] = std::visit([](const auto& v) { return ordered_json(v); }, value);
+        EXPECT_EQ(events[i]["params"].dump(), params.dump()) << recorded.events[i].name;
+    }
+}
+
+}  // namespace
+}  // namespace firebasetest

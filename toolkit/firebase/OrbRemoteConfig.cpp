@@ -1,0 +1,167 @@
+#include "toolkit/firebase/OrbRemoteConfig.h"
+
+#include <iterator>
+#include <memory>
+
+#include "engine/core/StringFormat.h"
+#include "engine/platform/Http.h"
+#include "toolkit/common/OrbCommonConfig.h"
+#include "toolkit/common/OrbDebugLog.h"
+#include "toolkit/firebase/FirebaseSettings.h"
+#include "toolkit/firebase/OrbFirebase.h"
+
+namespace OrbToolKit {
+
+engine::Ref<OrbRemoteConfig> OrbRemoteConfig::instance;
+ENGINE_RESET_STATIC(OrbRemoteConfig::instance, nullptr);
+
+OrbRemoteConfig* OrbRemoteConfig::Instance() {
+    if (!instance) instance = OrbFirebase::RemoteConfig();
+    return instance.Get();
+}
+
+// ---- merge -----------------------------------------------------------------------------------
+
+void OrbRemoteConfig::Initialize() {
+    customRemoteConfigs.emplace();
+    if (runtimeCustomRemoteConfigs)
+        MergeFrom(*runtimeCustomRemoteConfigs, "ERROR: Runtime Remote Config Duplicate Key ");
+    const FirebaseSettings* settings = OrbFirebase::Instance().firebaseSettings.get();
+    if (settings) {
+        MergeFrom(settings->CustomRemoteConfigs, "ERROR: Editor Remote Config Duplicate Key ");
+        NotificationPermissionsAndroid = settings->notificationPermissionsAndroid;
+    }
+}
+
+void OrbRemoteConfig::MergeFrom(const std::vector<CustomRemoteConfig>& source, const char* duplicateMessage) {
+    for (const CustomRemoteConfig& entry : source) {
+        if (FindValue(entry.key, "Initialize")) {
+            LogDebug(duplicateMessage + entry.key);
+            continue;
+        }
+        customRemoteConfigs->push_back(entry);
+    }
+}
+
+void OrbRemoteConfig::InitializeRemote() {
+    LogDebugGameProces("Remote Config", "Initialize");
+    SetFetchDone();
+}
+
+void OrbRemoteConfig::SetFetchDone() {
+    if (isSetFetchDone) return;
+    isSetFetchDone = true;
+    LogDebugGameProces("Remote Config", "Fetch Done");
+    IsFetchDone = true;
+    const engine::Event<>& fetchDone = OrbFirebase::Instance().OnRemoteFetchDoneEvent;
+    if (fetchDone.HasSubscribers()) fetchDone.Raise();
+}
+
+bool OrbRemoteConfig::SetRuntimeCustomConfig(const std::string& key, const std::string& value) {
+    if (key.empty()) {
+        LogDebug("[ERROR] Set Runtime Remote Config Key is Null Or Empty");
+        return false;
+    }
+    if (!runtimeCustomRemoteConfigs) {
+        runtimeCustomRemoteConfigs.emplace();
+    } else {
+        for (const CustomRemoteConfig& entry : *runtimeCustomRemoteConfigs) {
+            if (entry.key == key) {
+                LogDebug("ERROR: Set Runtime Remote Config Duplicate Key " + key);
+                return false;
+            }
+        }
+    }
+    runtimeCustomRemoteConfigs->push_back({key, value});
+    return true;
+}
+
+// ---- typed getters ---------------------------------------------------------------------------
+
+const std::string* OrbRemoteConfig::FindValue(const std::string& key, const char* getter) const {
+    if (!customRemoteConfigs) {
+        engine::Debug::LogError(std::string("OrbRemoteConfig: ") + getter + "(\"" + key +
+                                "\") before the configuration was merged; answering the zero value");
+        return nullptr;
+    }
+    for (const CustomRemoteConfig& entry : *customRemoteConfigs)
+        if (entry.key == key) return &entry.value;
+    return nullptr;
+}
+
+template <class T, class Parse>
+T OrbRemoteConfig::GetParsed(const std::string& key, const char* getter, const char* typeName,
+                             Parse parse) const {
+    const std::string* text = FindValue(key, getter);
+    if (!text) return T{};
+    std::optional<T> value = parse(*text);
+    if (!value) {
+        engine::Debug::LogError("OrbRemoteConfig: the value \"" + *text + "\" of \"" + key + "\" is not " +
+                                typeName + "; " + getter + " answers the zero value");
+        return T{};
+    }
+    return *value;
+}
+
+int32_t OrbRemoteConfig::GetIntCustomConfig(const std::string& key) {
+    return GetParsed<int32_t>(key, "GetIntCustomConfig", "a 32-bit integer", engine::TryParseInt);
+}
+
+int64_t OrbRemoteConfig::GetLongCustomConfig(const std::string& key) {
+    return GetParsed<int64_t>(key, "GetLongCustomConfig", "a 64-bit integer", engine::TryParseInt64);
+}
+
+double OrbRemoteConfig::GetDoubleCustomConfig(const std::string& key) {
+    return GetParsed<double>(key, "GetDoubleCustomConfig", "a number", engine::TryParseDouble);
+}
+
+float OrbRemoteConfig::GetFloatCustomConfig(const std::string& key) {
+    return GetParsed<float>(key, "GetFloatCustomConfig", "a number", engine::TryParseFloat);
+}
+
+bool OrbRemoteConfig::GetBoolCustomConfig(const std::string& key) {
+    return GetParsed<bool>(key, "GetBoolCustomConfig", "true or false", engine::TryParseBool);
+}
+
+std::string OrbRemoteConfig::GetStringCustomConfig(const std::string& key) {
+    const std::string* text = FindValue(key, "GetStringCustomConfig");
+    return text ? *text : std::string();
+}
+
+// ---- internet check --------------------------------------------------------------------------
+
+engine::Coroutine OrbRemoteConfig::CheckInternetConnection(std::function<void(bool)> syncResult) {
+    const auto& addresses = OrbCommonConfig::DomainsCheckInternet;
+    if (std::begin(addresses) == std::end(addresses)) {
+        engine::Debug::LogError(
+            "OrbRemoteConfig: no internet-check address is configured; reporting no internet");
+        if (syncResult) syncResult(false);
+        co_return;
+    }
+    // The answer lands in state shared with the request, so a routine stopped early leaves the
+    // request nothing to write into but this small block, which it releases when it completes.
+    auto answer = std::make_shared<std::optional<bool>>();
+    engine::Http::Get(std::string(*std::begin(addresses)), kInternetCheckTimeoutSeconds,
+                      [answer](const engine::HttpResult& result) { *answer = result.ok; });
+    // A named awaitable: temporaries inside a co_await expression do not survive the suspension
+    // reliably with every compiler.
+    const engine::WaitUntil answered{[answer] { return answer->has_value(); }};
+    co_await answered;
+    if (syncResult) syncResult(**answer);
+}
+
+// ---- debug lines -----------------------------------------------------------------------------
+
+void OrbRemoteConfig::LogDebug(const std::string& msg) {
+    if (EnableDebug) OrbDebugLog::LogDebug(msg);
+}
+
+void OrbRemoteConfig::LogDebugGameProces(const std::string& logname, const std::string& msg) {
+    if (EnableDebug) OrbDebugLog::LogDebugGameProces(logname, msg);
+}
+
+void OrbRemoteConfig::LogKeyValue(const std::string& key, const std::string& value) {
+    if (EnableDebug) OrbDebugLog::LogDebug(key, value);
+}
+
+}  // namespace OrbToolKit

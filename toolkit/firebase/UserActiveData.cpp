@@ -1,0 +1,63 @@
+#include "toolkit/firebase/UserActiveData.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace OrbToolKit {
+namespace {
+
+bool ReadInt(const nlohmann::json& object, const char* member, int& out, std::string& error) {
+    auto it = object.find(member);
+    if (it == object.end()) {
+        error = std::string("the member ") + member + " is missing";
+        return false;
+    }
+    if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
+        it->get<long long>() > std::numeric_limits<int>::max()) {
+        error = std::string("the member ") + member + " is not a 32-bit integer: " + it->dump();
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+}  // namespace
+
+std::string UserActiveData::ToJson() const {
+    nlohmann::ordered_json json;
+    json["UserActiveSession"] = UserActiveSession;
+    json["UserActiveDay"] = UserActiveDay;
+    json["LastActiveDateTime"] = LastActiveDateTime.ToIso8601();
+    return json.dump();
+}
+
+std::optional<UserActiveData> UserActiveData::FromJson(const std::string& text, std::string& error) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        error = "not JSON";
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    UserActiveData data;
+    if (!ReadInt(json, "UserActiveSession", data.UserActiveSession, error)) return std::nullopt;
+    if (!ReadInt(json, "UserActiveDay", data.UserActiveDay, error)) return std::nullopt;
+    auto date = json.find("LastActiveDateTime");
+    if (date == json.end()) {
+        error = "the member LastActiveDateTime is missing";
+        return std::nullopt;
+    }
+    std::optional<engine::DateTime> parsed;
+    if (date->is_string()) parsed = engine::DateTime::ParseIso8601(date->get<std::string>());
+    if (!parsed) {
+        error = "the member LastActiveDateTime is not an ISO 8601 date-time with an offset: " + date->dump();
+        return std::nullopt;
+    }
+    data.LastActiveDateTime = *parsed;
+    return data;
+}
+
+}  // namespace OrbToolKit
