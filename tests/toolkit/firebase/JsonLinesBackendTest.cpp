@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FirebaseTestSupport.h"
+#include "engine/app/CommandLine.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "toolkit/firebase/JsonLinesAnalyticsBackend.h"
 #include "toolkit/firebase/OrbAnalytics.h"
@@ -150,6 +151,13 @@ TEST_F(JsonLinesBackendTest, TheSettingSwitchesItOnInsideTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "analytics/events.jsonl"));
     EXPECT_TRUE(log().Contains("Analytics log: appending events to " +
                                (dataDir_ / "analytics/events.jsonl").string()));
+}
+
+TEST(AnalyticsLogFlagTest, TheCommandLineKnowsTheFlag) {
+    engine::AppOptions options;
+    ASSERT_TRUE(engine::ParseCommandLine({"--analytics-log", "events.jsonl"}, options).ok);
+    EXPECT_EQ(options.runtime.flags[JsonLinesAnalyticsBackend::kFlag], "events.jsonl");
+    EXPECT_NE(engine::UsageText().find("--analytics-log FILE"), std::string::npos);
 }
 
 // The same play through, once with a recorder and once with the JSON-lines backend from the
