@@ -1,0 +1,191 @@
+#include "game/vision/FieldOfView.h"
+
+#include <cmath>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+namespace game {
+
+using engine::Mathf;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kSearchInterval = 0.2f;
+
+// Edge points the search never reached are left at the origin; such points are not drawn. The
+// test is the engine's approximate equality with the zero vector (squared length below 1e-10).
+bool IsUnsetEdgePoint(const Vector3& point) {
+    return point.sqrMagnitude() < Vector3::kEpsilon * Vector3::kEpsilon;
+}
+
+// The horizontal unit direction of a global angle.
+Vector3 DirectionOfGlobalAngle(float angleInDegrees) {
+    const float radians = angleInDegrees * Mathf::Deg2Rad;
+    return {std::sin(radians), 0, std::cos(radians)};
+}
+
+}  // namespace
+
+void FieldOfView::Start() {
+    viewMesh = std::make_shared<engine::Mesh>("View Mesh");
+    if (viewMeshFilter) {
+        viewMeshFilter->SetMesh(viewMesh);
+    } else {
+        engine::Debug::LogWarning("FieldOfView on '" + name() +
+                                  "': viewMeshFilter is not set, so the cone is not shown");
+    }
+    StartCoroutine(FindTargetsWithDelay(kSearchInterval));
+}
+
+void FieldOfView::LateUpdate() {
+    DrawFieldOfView();
+}
+
+engine::Coroutine FieldOfView::FindTargetsWithDelay(float delay) {
+    while (true) {
+        co_await engine::WaitForSeconds{delay};
+        if (actionFindTarget) actionFindTarget();
+    }
+}
+
+bool FieldOfView::FindVisibleTargets() {
+    const engine::Transform* self = transform();
+    const Vector3 origin = self->position();
+    const Vector3 forward = self->forward();
+    const Vector2 forwardFlat(forward.x, forward.z);
+    for (engine::Collider* target : engine::Physics::OverlapSphere(origin, viewRadius, targetMask)) {
+        const Vector3 toTarget = target->transform()->position() - origin;
+        const Vector3 dirToTarget = toTarget.normalized();
+        // Only the horizontal bearing counts: a cat on a ledge above the guard is still "ahead".
+        if (Vector2::Angle(forwardFlat, Vector2(dirToTarget.x, dirToTarget.z)) < viewAngle / 2) {
+            // The sight line itself is the full 3D segment to the target.
+            const float dstToTarget = toTarget.magnitude();
+            if (!engine::Physics::Raycast(origin, dirToTarget, dstToTarget, obstacleMask)) return true;
+        }
+    }
+    return false;
+}
+
+bool FieldOfView::AvailableToCatch() {
+    return FindVisibleTargets();
+}
+
+void FieldOfView::DrawFieldOfView() {
+    if (!viewMesh) return;
+    const engine::Transform* self = transform();
+    const Vector3 origin = self->position();
+    const float yaw = self->eulerAngles().y;
+    const int stepCount = Mathf::RoundToInt(viewAngle * meshResolution);
+    // With no steps the single ray sits at the cone's left edge (dividing by zero would aim it
+    // at NaN).
+    const float stepAngleSize = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0.0f;
+
+    viewPoints_.clear();
+    ViewCastInfo oldViewCast;
+    for (int i = 0; i <= stepCount; ++i) {
+        const float angle = yaw - viewAngle / 2 + stepAngleSize * static_cast<float>(i);
+        const ViewCastInfo newViewCast = ViewCastFrom(origin, angle);
+        if (i > 0) {
+            const bool edgeDstThresholdExceeded =
+                Mathf::Abs(oldViewCast.dst - newViewCast.dst) > edgeDstThreshold;
+            if (oldViewCast.hit != newViewCast.hit ||
+                (oldViewCast.hit && newViewCast.hit && edgeDstThresholdExceeded)) {
+                const EdgeInfo edge = FindEdgeFrom(origin, oldViewCast, newViewCast);
+                AddEdgePoint(edge.pointA);
+                AddEdgePoint(edge.pointB);
+            }
+        }
+        viewPoints_.push_back(newViewCast.point);
+        oldViewCast = newViewCast;
+    }
+
+    const size_t vertexCount = viewPoints_.size() + 1;
+    // One inverse per rebuild instead of one transform walk per point.
+    const engine::Matrix4x4 worldToLocal = self->worldToLocalMatrix();
+    vertices_.resize(vertexCount);
+    vertices_[0] = Vector3::zero;
+    for (size_t k = 0; k < viewPoints_.size(); ++k)
+        vertices_[k + 1] = worldToLocal.MultiplyPoint3x4(viewPoints_[k]);
+
+    const int pointCount = static_cast<int>(viewPoints_.size());
+    triangles_.clear();
+    for (int k = 0; k + 1 < pointCount; ++k) {
+        triangles_.push_back(0);
+        triangles_.push_back(k + 1);
+        triangles_.push_back(k + 2);
+    }
+
+    viewMesh->Clear();
+    viewMesh->SetVertices(vertices_);
+    viewMesh->SetTriangles(triangles_);
+    viewMesh->RecalculateNormals();
+}
+
+void FieldOfView::AddEdgePoint(const Vector3& point) {
+    if (!IsUnsetEdgePoint(point)) viewPoints_.push_back(point);
+}
+
+ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
+    return ViewCastFrom(transform()->position(), globalAngle);
+}
+
+ViewCastInfo FieldOfView::ViewCastFrom(const Vector3& origin, float globalAngle) const {
+    const Vector3 dir = DirectionOfGlobalAngle(globalAngle);
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(origin, dir, hit, viewRadius, obstacleMask))
+        return {true, hit.point, hit.distance, globalAngle};
+    return {false, origin + dir * viewRadius, viewRadius, globalAngle};
+}
+
+EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) {
+    return FindEdgeFrom(transform()->position(), minViewCast, maxViewCast);
+}
+
+EdgeInfo FieldOfView::FindEdgeFrom(const Vector3& origin, const ViewCastInfo& minViewCast,
+                                   const ViewCastInfo& maxViewCast) const {
+    float minAngle = minViewCast.angle;
+    float maxAngle = maxViewCast.angle;
+    Vector3 minPoint = Vector3::zero;
+    Vector3 maxPoint = Vector3::zero;
+    for (int i = 0; i < edgeResolveIterations; ++i) {
+        const float angle = (minAngle + maxAngle) / 2;
+        const ViewCastInfo newViewCast = ViewCastFrom(origin, angle);
+        // Always measured against the near ray the search started from, not the latest one.
+        const bool edgeDstThresholdExceeded =
+            Mathf::Abs(minViewCast.dst - newViewCast.dst) > edgeDstThreshold;
+        if (newViewCast.hit == minViewCast.hit && !edgeDstThresholdExceeded) {
+            minAngle = angle;
+            minPoint = newViewCast.point;
+        } else {
+            maxAngle = angle;
+            maxPoint = newViewCast.point;
+        }
+    }
+    return {minPoint, maxPoint};
+}
+
+Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) {
+    if (!angleIsGlobal) angleInDegrees += transform()->eulerAngles().y;
+    return DirectionOfGlobalAngle(angleInDegrees);
+}
+
+ENGINE_REGISTER_COMPONENT(FieldOfView) {
+    r.Field("viewRadius", &FieldOfView::viewRadius)
+        .Field("viewAngle", &FieldOfView::viewAngle)
+        .Field("targetMask", &FieldOfView::targetMask)
+        .Field("obstacleMask", &FieldOfView::obstacleMask)
+        .Field("meshResolution", &FieldOfView::meshResolution)
+        .Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations)
+        .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold)
+        .Field("viewMeshFilter", &FieldOfView::viewMeshFilter);
+}
+
+}  // namespace game
