@@ -49,6 +49,7 @@ protected:
     void ShapeChanged();
 
 private:
+    friend struct PhysicsFields;  // scene fields (PhysicsRegistration.cpp)
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     ColliderEntry* entry_ = nullptr;  // set while in the physics world

@@ -239,6 +239,11 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::OnEnable() {
+    // Scene documents write the fields directly: hold them to what the setters allow.
+    mass_ = std::max(mass_, 1e-7f);
+    drag_ = std::max(drag_, 0.0f);
+    angularDrag_ = std::max(angularDrag_, 0.0f);
+    maxAngularVelocity_ = std::max(maxAngularVelocity_, 0.0f);
     PhysicsWorld::Current().AddBody(*this);
 }
 

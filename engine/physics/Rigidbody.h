@@ -89,6 +89,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend struct PhysicsFields;  // scene fields (PhysicsRegistration.cpp)
     friend class PhysicsWorld;
     void SettingsChanged();
 

@@ -17,6 +17,7 @@ public:
                           const Vector3& lossyScale) const override;
 
 private:
+    friend struct PhysicsFields;  // scene fields (PhysicsRegistration.cpp)
     Vector3 center_;
     float radius_ = 0.5f;
 };

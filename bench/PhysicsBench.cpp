@@ -1,0 +1,265 @@
+// Physics query and step costs on the reference workload (bench/data/query-workload.json): 100
+// static boxes, 10 origins with 91 rays each over 90 degrees, sphere overlaps of radius 8 and 3.
+// Also Bullet's own ray test on the same boxes, for its speed and its error against the exact
+// answers, and one physics step of 50 dynamic bodies on a floor.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Core.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+struct Ray {
+    Vector3 origin, direction;
+};
+
+struct Workload {
+    std::vector<std::pair<Vector3, Vector3>> boxes;  // centre, half extents
+    std::vector<Vector3> origins;
+    std::vector<Ray> rays;
+    float length = 8;
+};
+
+const Workload& LoadWorkload() {
+    static const Workload workload = [] {
+        Workload w;
+        std::ifstream file(std::string(CATGETAWAY_SOURCE_DIR) + "/bench/data/query-workload.json");
+        const nlohmann::json json = nlohmann::json::parse(file);
+        auto vec = [](const nlohmann::json& v) {
+            return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        };
+        for (const auto& box : json["boxes"])
+            w.boxes.emplace_back(vec(box["center"]), vec(box["halfExtents"]));
+        const int perOrigin = json["rays"]["perOrigin"].get<int>();
+        w.length = json["rays"]["length"].get<float>();
+        int k = 0;
+        for (const auto& origin : json["origins"]) {
+            w.origins.push_back(vec(origin));
+            for (int r = 0; r < perOrigin; ++r) {
+                const float angle = static_cast<float>(36 * k - 45 + r) * Mathf::Deg2Rad;
+                w.rays.push_back({w.origins.back(), {std::cos(angle), 0, std::sin(angle)}});
+            }
+            ++k;
+        }
+        return w;
+    }();
+    return workload;
+}
+
+// A Runtime holding the workload's boxes as static colliders.
+struct QueryScene {
+    Runtime runtime;
+    std::vector<GameObject*> boxes;
+    QueryScene() {
+        for (const auto& [center, half] : LoadWorkload().boxes) {
+            GameObject* go = GameObject::Create("Box");
+            go->transform()->SetPosition(center);
+            go->AddComponent<BoxCollider>()->SetSize(half * 2.0f);
+            boxes.push_back(go);
+        }
+        Physics::SyncTransforms();
+    }
+};
+
+// The exact distances, for the error of Bullet's ray test.
+std::vector<float> ExactDistances() {
+    QueryScene scene;
+    std::vector<float> out;
+    for (const Ray& ray : LoadWorkload().rays) {
+        RaycastHit hit;
+        out.push_back(Physics::Raycast(ray.origin, ray.direction, hit, LoadWorkload().length) ? hit.distance
+                                                                                              : -1.0f);
+    }
+    return out;
+}
+
+void BM_Raycast(benchmark::State& state) {
+    QueryScene scene;
+    const Workload& w = LoadWorkload();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Ray& ray : w.rays) {
+            RaycastHit hit;
+            hits += Physics::Raycast(ray.origin, ray.direction, hit, w.length);
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.rays.size()));
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * w.rays.size()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Raycast);
+
+// The same rays when one box moved since the last query, as in a frame where a door turned: the
+// first query rescans the transforms.
+void BM_RaycastAfterAMove(benchmark::State& state) {
+    QueryScene scene;
+    const Workload& w = LoadWorkload();
+    int hits = 0;
+    float shift = 0;
+    const Vector3 home = scene.boxes[0]->transform()->position();
+    for (auto _ : state) {
+        shift = shift > 0 ? 0.0f : 0.01f;
+        scene.boxes[0]->transform()->SetPosition(home + Vector3(shift, 0, 0));
+        for (const Ray& ray : w.rays)
+            hits += Physics::Raycast(ray.origin, ray.direction, w.length);
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * w.rays.size()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RaycastAfterAMove);
+
+void BM_OverlapSphere(benchmark::State& state) {
+    QueryScene scene;
+    const Workload& w = LoadWorkload();
+    size_t found = 0;
+    for (auto _ : state) {
+        for (const Vector3& origin : w.origins) {
+            found += Physics::OverlapSphere(origin, 8.0f).size();
+            found += Physics::OverlapSphere(origin, 3.0f).size();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["overlaps/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * w.origins.size() * 2), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OverlapSphere);
+
+// Bullet's own ray test on the same boxes (default margins, or the GJK ray test with thin margins),
+// with its largest error against the exact distances.
+void BulletRayTest(benchmark::State& state, bool gjk) {
+    const Workload& w = LoadWorkload();
+    static const std::vector<float> exact = ExactDistances();
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (const auto& [center, half] : w.boxes) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+        if (gjk) shapes.back()->setMargin(0.001f);
+        objects.push_back(std::make_unique<btCollisionObject>());
+        objects.back()->setCollisionShape(shapes.back().get());
+        objects.back()->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
+        world.addCollisionObject(objects.back().get());
+    }
+    auto cast = [&](const Ray& ray) {
+        const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
+        const btVector3 to = from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z) * w.length;
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        if (gjk) result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        world.rayTest(from, to, result);
+        return result.hasHit() ? result.m_closestHitFraction * w.length : -1.0f;
+    };
+    auto maxError = [&] {
+        float worst = 0;
+        for (size_t i = 0; i < w.rays.size(); ++i) {
+            float d = cast(w.rays[i]);
+            if ((d < 0) != (exact[i] < 0)) return 1e9f;
+            if (d >= 0) worst = std::max(worst, std::fabs(d - exact[i]));
+        }
+        return worst;
+    };
+    const float errorBeforeStep = maxError();
+    world.performDiscreteCollisionDetection();
+    const float errorAfterStep = maxError();
+    float sum = 0;
+    for (auto _ : state)
+        for (const Ray& ray : w.rays)
+            sum += cast(ray);
+    benchmark::DoNotOptimize(sum);
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * w.rays.size()),
+                                                  benchmark::Counter::kIsRate);
+    state.counters["maxErrorBeforeStep"] = errorBeforeStep;
+    state.counters["maxErrorAfterStep"] = errorAfterStep;
+    for (auto& object : objects)
+        world.removeCollisionObject(object.get());
+}
+void BM_BulletRayTestDefault(benchmark::State& state) {
+    BulletRayTest(state, false);
+}
+void BM_BulletRayTestGjkThinMargin(benchmark::State& state) {
+    BulletRayTest(state, true);
+}
+BENCHMARK(BM_BulletRayTestDefault);
+BENCHMARK(BM_BulletRayTestGjkThinMargin);
+
+// 50 dynamic bodies on a floor. Resting: a settled stack of boxes (asleep once settled, as in a
+// level where nothing moves). Colliding: boxes and spheres, turned, dropped again every 40 steps
+// so the bodies keep hitting each other.
+void PhysicsStep(benchmark::State& state, bool resting) {
+    Runtime runtime;
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    std::vector<Rigidbody*> bodies;
+    std::vector<Vector3> starts;
+    for (int i = 0; i < 50; ++i) {
+        GameObject* go = GameObject::Create("Body");
+        const Vector3 start(static_cast<float>(i % 5) * 1.1f - 2.2f, 0.6f + static_cast<float>(i / 25) * 1.1f,
+                            static_cast<float>((i / 5) % 5) * 1.1f - 2.2f);
+        go->transform()->SetPosition(start + Vector3(0, 0.5f, 0));
+        if (!resting && i % 2) {
+            go->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        } else {
+            go->AddComponent<BoxCollider>();
+        }
+        bodies.push_back(go->AddComponent<Rigidbody>());
+        starts.push_back(start + Vector3(0, 0.5f, 0));
+    }
+    PhysicsWorld& world = PhysicsWorld::Current();
+    auto drop = [&] {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            bodies[i]->transform()->SetPositionAndRotation(
+                starts[i], Quaternion::Euler(0, resting ? 0.0f : 7.0f * i, 0));
+            bodies[i]->SetVelocity(Vector3::zero);
+            bodies[i]->SetAngularVelocity(Vector3::zero);
+        }
+    };
+    drop();
+    for (int i = 0; i < (resting ? 400 : 10); ++i)
+        world.OnFixedStep(Time::kFixedDeltaTime);
+    int steps = 0;
+    for (auto _ : state) {
+        if (!resting && ++steps % 40 == 0) {
+            state.PauseTiming();
+            drop();
+            state.ResumeTiming();
+        }
+        world.OnFixedStep(Time::kFixedDeltaTime);
+    }
+    int sleeping = 0;
+    for (Rigidbody* rb : bodies)
+        sleeping += rb->IsSleeping();
+    state.counters["sleeping"] = sleeping;
+    state.counters["contacts"] = static_cast<double>(world.contacts().collisionPairCount());
+}
+void BM_PhysicsStep50BodiesColliding(benchmark::State& state) {
+    PhysicsStep(state, false);
+}
+void BM_PhysicsStep50BodiesResting(benchmark::State& state) {
+    PhysicsStep(state, true);
+}
+BENCHMARK(BM_PhysicsStep50BodiesColliding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep50BodiesResting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
