@@ -75,7 +75,9 @@ engine::Coroutine ConnectionManager::TestAddress(std::string url, int index, std
     auto reply = std::make_shared<std::optional<engine::HttpResult>>();
     engine::Http::Get(url, kRequestTimeoutSeconds,
                       [reply](const engine::HttpResult& result) { *reply = result; });
-    co_await engine::WaitUntil{[reply] { return reply->has_value(); }};
+    // A named awaitable: GCC 12 mishandles a temporary one holding a capturing lambda.
+    const engine::WaitUntil answered{[reply] { return reply->has_value(); }};
+    co_await answered;
     if (check->settled) co_return;
 
     const engine::HttpResult& result = **reply;
