@@ -1,0 +1,17 @@
+#include "game/startup/DestroyDelay.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace game {
+
+void DestroyDelay::OnEnable() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    engine::Object::Destroy(gameObject(), delay);
+}
+
+ENGINE_REGISTER_COMPONENT(DestroyDelay) {
+    r.Field("delay", &DestroyDelay::delay);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "toolkit/ads/Advertisements.h"
+
+#include "toolkit/common/OrbCommon.h"
+
+namespace OrbToolKit {
+
+engine::Ref<Advertisements> Advertisements::instance;
+bool Advertisements::initialized = false;
+engine::Ref<engine::GameObject> Advertisements::go;
+ENGINE_RESET_STATIC(Advertisements::instance, nullptr);
+ENGINE_RESET_STATIC(Advertisements::initialized, false);
+ENGINE_RESET_STATIC(Advertisements::go, nullptr);
+
+Advertisements* Advertisements::Instance() {
+    if (Advertisements* existing = instance.Get()) return existing;
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    if (!runtime || runtime->isShuttingDown()) return nullptr;
+    engine::GameObject* object = engine::GameObject::Create("ZiravAdsScripts");
+    engine::Object::DontDestroyOnLoad(object);
+    go = object;
+    instance = object->AddComponent<Advertisements>();
+    return instance.Get();
+}
+
+void Advertisements::Initialize() {
+    if (initialized) return;
+    engine::Debug::Log("======> Start Init Ads");
+    if (OrbCommon* common = OrbCommon::Instance()) common->Initialize();
+    initialized = true;
+}
+
+void Advertisements::LoadAdsManual() {
+    ActionLoadAdManual.Raise();
+}
+
+void Advertisements::ShowInterstitial(const std::string& /*position*/,
+                                      std::function<void()> InterstitialClosed) {
+    if (InterstitialClosed) InterstitialClosed();
+}
+
+void Advertisements::ShowAppOpenWhenLoading(const std::string& /*position*/,
+                                            std::function<void()> AppOpenAdClosed) {
+    if (AppOpenAdClosed) AppOpenAdClosed();
+}
+
+}  // namespace OrbToolKit
