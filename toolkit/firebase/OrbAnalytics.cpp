@@ -31,6 +31,9 @@ std::string Name(ParamEventTracking p) {
 std::string Name(LevelTrackingEvent e) {
     return TrackingName(e);
 }
+std::string Name(AdsTrackingEvent e) {
+    return TrackingName(e);
+}
 
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -307,6 +310,22 @@ void OrbAnalytics::LevelEndEvent(OrbLevelTracking& levelTracking) {
 }
 
 // ---- ads -------------------------------------------------------------------------------------
+
+void OrbAnalytics::LogAdEvent(AdsTrackingEvent adEventKey, const std::string& adAction,
+                              const AdEventFields& fields) {
+    if (!EnableAnalytics) return;
+    const std::string eventName = Name(adEventKey) + "_" + adAction;
+    ParamMap params{{Name(AdsTrackingEvent::ad_platform), fields.platform},
+                    {Name(AdsTrackingEvent::ad_placement), fields.placement},
+                    {Name(AdsTrackingEvent::ad_source), fields.source},
+                    {Name(AdsTrackingEvent::ad_unit_name), fields.unitName},
+                    {Name(AdsTrackingEvent::ad_error_message), fields.errorMessage},
+                    {Name(AdsTrackingEvent::ad_duration), fields.duration}};
+    params.Set(Name(AdsTrackingEvent::ad_first), IsAdFirst(eventName));
+    params.Set(Name(AdsTrackingEvent::internet_status), IsInternetAvailability());
+    params.Set(Name(AdsTrackingEvent::ad_distance), fields.distance);
+    LogMapEvent(eventName, params);
+}
 
 void OrbAnalytics::LogAdImpression(const std::string& network, const std::string& /*adType*/,
                                    const std::string& /*mediation*/, const std::string& /*adUnit*/,

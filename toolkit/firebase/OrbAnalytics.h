@@ -101,12 +101,38 @@ public:
     void LevelEndEvent(OrbLevelTracking& levelTracking);
     // "funnel_user" with the checkpoint and whether it is reached for the first time.
     void FunnelUser(const std::string& checkpoint);
+    // One step of an ad's life: "<kind>_<action>" (ad_inter_closed) with the ad's platform,
+    // placement, source, unit, error message, duration, whether this event is the install's first
+    // (ad_first), whether the internet watchdog sees a connection (internet_status) and the distance
+    // to the previous show. `adEventData` is the ad manager's AdEventData record: any record with
+    // its fields (AdAction, AdPlatForm, AdPlacement, AdSource, AdUnitName, AdErrorMessage,
+    // AdDuration, AdDistance) is taken, so that analytics does not depend on the ad layer.
+    template <class AdEventRecord>
+    void ADSEvent(AdsTrackingEvent adEventKey, const AdEventRecord& adEventData) {
+        LogAdEvent(
+            adEventKey, adEventData.AdAction,
+            {adEventData.AdPlatForm, adEventData.AdPlacement, adEventData.AdSource, adEventData.AdUnitName,
+             adEventData.AdErrorMessage, static_cast<int64_t>(adEventData.AdDuration),
+             static_cast<int64_t>(adEventData.AdDistance)});
+    }
     // The revenue of one paid impression. Only the names are chosen: nothing is sent.
     void LogAdImpression(const std::string& network, const std::string& adType, const std::string& mediation,
                          const std::string& adUnit, double value, double microValue,
                          const std::string& currencyCode);
 
 private:
+    // What an ad event reports of its AdEventData, in the order of its parameters.
+    struct AdEventFields {
+        std::string platform;
+        std::string placement;
+        std::string source;
+        std::string unitName;
+        std::string errorMessage;
+        int64_t duration = 0;
+        int64_t distance = 0;
+    };
+    void LogAdEvent(AdsTrackingEvent adEventKey, const std::string& adAction, const AdEventFields& fields);
+
     // Debug sink: the plain line when `desc` is empty, the tagged line otherwise, then the
     // confirmation line once the chain has completed.
     void LogDebug(const std::string& eventName, const std::string& desc);

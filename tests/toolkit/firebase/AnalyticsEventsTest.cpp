@@ -6,6 +6,8 @@
 
 #include "FirebaseTestSupport.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "toolkit/common/OrbCommon.h"
+#include "toolkit/common/OrbCommonConfig.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbFirebase.h"
 
@@ -307,6 +309,59 @@ TEST_F(AnalyticsEventsTest, UserPropertiesAreHandedOnOnlyWhenTheyGrow) {
               (std::vector<std::pair<std::string, std::string>>{{"up_level", "level_12"}}));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("propertyLevel"));
     EXPECT_TRUE(recorder().events.empty());
+}
+
+// The fields of the ad manager's AdEventData that an ad event reads, as the manager fills them.
+struct TestAdEvent {
+    std::string AdPlatForm = "Admob";
+    std::string AdPlacement = "Level_Win";
+    std::string AdSource = "AdMob Network";
+    std::string AdUnitName = "ca-app-pub-3940256099942544/1033173712";
+    std::string AdErrorMessage;
+    int64_t AdDuration = 15230;
+    std::string AdFirst = "ignored";
+    std::string InternetStatus = "ignored";
+    int64_t AdDistance = 61000;
+    std::string AdAction = "closed";
+    double AdPaidValue = 0.5;
+};
+
+TEST_F(AnalyticsEventsTest, AnAdStepIsNamedByKindAndActionAndIsFirstOncePerEventName) {
+    const TestAdEvent ad;
+    analytics->ADSEvent(OrbToolKit::AdsTrackingEvent::ad_inter, ad);
+    analytics->ADSEvent(OrbToolKit::AdsTrackingEvent::ad_inter, ad);
+    ASSERT_EQ(recorder().events.size(), 2u);
+    EXPECT_EQ(recorder().events[0].name, "ad_inter_closed");
+    EXPECT_EQ(recorder().events[0].params,
+              (ParamMap{{"ad_platform", "Admob"},
+                        {"ad_placement", "Level_Win"},
+                        {"ad_source", "AdMob Network"},
+                        {"ad_unit_name", "ca-app-pub-3940256099942544/1033173712"},
+                        {"ad_error_message", ""},
+                        {"ad_duration", int64_t{15230}},
+                        {"ad_first", "TRUE"},
+                        {"internet_status", "TRUE"},
+                        {"ad_distance", int64_t{61000}}}));
+    EXPECT_EQ(*recorder().events[1].params.Find("ad_first"), OrbToolKit::ParamValue("FALSE"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ad_inter_closedis_first_time", 0), 1);
+
+    // The internet status is the watchdog's verdict at the time of the event.
+    OrbToolKit::OrbCommonConfig::EnableNetworkReachable = true;
+    OrbToolKit::OrbCommon::Instance()->connectionResult = OrbToolKit::ConnectionResult::CannotReachInternet;
+    TestAdEvent failed;
+    failed.AdAction = "load_failed";
+    failed.AdErrorMessage = "No fill";
+    analytics->ADSEvent(OrbToolKit::AdsTrackingEvent::ad_reward, failed);
+    EXPECT_EQ(recorder().events.back().name, "ad_reward_load_failed");
+    EXPECT_EQ(*recorder().events.back().params.Find("internet_status"), OrbToolKit::ParamValue("FALSE"));
+    EXPECT_EQ(*recorder().events.back().params.Find("ad_error_message"), OrbToolKit::ParamValue("No fill"));
+
+    // With analytics off the first-time key is not touched.
+    analytics->EnableAnalytics = false;
+    TestAdEvent opened;
+    opened.AdAction = "opened";
+    analytics->ADSEvent(OrbToolKit::AdsTrackingEvent::ad_open, opened);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("ad_open_openedis_first_time"));
 }
 
 TEST_F(AnalyticsEventsTest, AdImpressionsAreNeverSent) {
