@@ -24,12 +24,15 @@ public:
     // The manager, created when there is none. Valid for the current call.
     static ConnectionManager* Instance();
 
-    // Reports once: NetworkCardDisabled at once when the device has no network; else Working as
-    // soon as one address answers (the other tests of this check stop), or CannotReachInternet
-    // when every address failed. Nothing is reported if the manager dies first.
+    // Reports once: NetworkCardDisabled at once (inside the call) when the device has no network;
+    // else, at a later frame, Working as soon as one address answers with a 2xx status (the other
+    // tests of this check stop), or CannotReachInternet when every address failed. An empty
+    // address list reports CannotReachInternet at once, with a warning. Checks may overlap; each
+    // reports its own result. Nothing is reported if the manager dies first.
     void CheckConnection(CompleteMethod completeMethod);
 
-    // Time-out of each test request.
+    // Time-out of each test request: a server that accepts and never answers counts as failed, so
+    // every check is settled.
     static constexpr double kRequestTimeoutSeconds = 10.0;
 
     void Awake() override;

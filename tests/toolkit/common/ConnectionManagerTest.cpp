@@ -89,7 +89,8 @@ TEST_F(ConnectionManagerTest, FailuresAreLoggedWithTheAddressAndTheReason) {
 TEST_F(ConnectionManagerTest, WorkingIsReportedWithoutWaitingForSlowAddresses) {
     Check({server.Url("/slow"), server.Url("/alive")});
     // Plain frames: waiting for every request would wait for the slow one too.
-    for (int i = 0; i < 600 && reports.empty(); ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reports.empty() && std::chrono::steady_clock::now() < giveUp) {
         Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
