@@ -65,8 +65,8 @@ void OrbFirebase::Initialize() {
     enableDebug = firebaseSettings->debugMode && !OrbCommonConst::DisableAllDebugLog;
 
     CalculateUserActive();
-    // Saved at once as well as on pause and quit: a run that is killed (or a headless run that
-    // simply ends) still counts its session and day.
+    // Saved at once as well as on pause and quit: a run that is killed or crashes, which sends
+    // neither, still counts its session and day.
     SaveData();
 
     AddAnalytics();
