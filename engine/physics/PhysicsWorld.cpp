@@ -25,7 +25,7 @@ namespace {
 PhysicsWorld* gCachedWorld = nullptr;
 Runtime* gCachedRuntime = nullptr;
 // The world inside stepSimulation, for Bullet's process-wide filter callbacks.
-const PhysicsWorld* gSteppingWorld = nullptr;
+PhysicsWorld* gSteppingWorld = nullptr;
 
 constexpr int kStaticTag = 1;
 constexpr int kBodyTag = 2;
@@ -52,6 +52,21 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     auto* b = static_cast<const ColliderEntry*>(s1->getUserPointer());
     if (!a || !b) return true;
     return gSteppingWorld->PartsCollide(*a, *b);
+}
+
+// New contact points on static boxes (they carry CF_CUSTOM_MATERIAL_CALLBACK).
+bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                  const btCollisionObjectWrapper* b, int, int) {
+    if (!gSteppingWorld) return false;
+    auto* ea = static_cast<const ColliderEntry*>(a->getCollisionShape()->getUserPointer());
+    auto* eb = static_cast<const ColliderEntry*>(b->getCollisionShape()->getUserPointer());
+    if (!ea || !eb) return false;
+    auto isStaticBox = [](const ColliderEntry* e) { return !e->body && e->shape.kind == ShapeKind::Box; };
+    if (isStaticBox(eb) && !isStaticBox(ea))
+        gSteppingWorld->SmoothInternalEdge(point, *eb, true, *ea);
+    else if (isStaticBox(ea) && !isStaticBox(eb))
+        gSteppingWorld->SmoothInternalEdge(point, *ea, false, *eb);
+    return false;
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -115,6 +130,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gContactAddedCallback = &ContactAdded;
     LoadSettings();
     world_->setGravity(ToBt(gravity_));
     gCachedWorld = this;
@@ -210,7 +226,6 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     e.shape = collider.BuildShape(e.transform->localToWorldMatrix(), e.transform->rotation(),
                                   e.transform->lossyScale());
     e.stamp = e.transform->changeStamp();
-    e.shapeDirty = false;
     e.leaf = tree_.Insert(&e, e.shape.aabbMin, e.shape.aabbMax);
     collider.entry_ = &e;
     colliders_.push_back(std::move(owned));
@@ -328,13 +343,12 @@ void PhysicsWorld::EnsureBuilt(BodyEntry& body) {
 
 void PhysicsWorld::SyncShapes() {
     const uint64_t latest = Transform::latestChangeStamp();
-    if (latest == syncedStamp_ && !shapesDirty_) return;
+    if (latest == syncedStamp_) return;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& e = *colliders_[i];
-        if (e.shapeDirty || e.transform->changeStamp() != e.stamp) UpdateGeometry(e);
+        if (e.transform->changeStamp() != e.stamp) UpdateGeometry(e);
     }
     syncedStamp_ = latest;
-    shapesDirty_ = false;
 }
 
 void PhysicsWorld::UpdateWorldShape(ColliderEntry& e) {
@@ -342,7 +356,6 @@ void PhysicsWorld::UpdateWorldShape(ColliderEntry& e) {
                                      e.transform->lossyScale());
     tree_.Update(e.leaf, e.shape.aabbMin, e.shape.aabbMax);
     e.stamp = e.transform->changeStamp();
-    e.shapeDirty = false;
 }
 
 void PhysicsWorld::UpdateGeometry(ColliderEntry& e) {
@@ -406,6 +419,9 @@ void PhysicsWorld::CreateStatic(ColliderEntry& e) {
     e.staticObject->setUserIndex(kStaticTag);
     e.staticObject->setFriction(kFriction);
     e.staticObject->setRestitution(0);
+    if (e.shape.kind == ShapeKind::Box)
+        e.staticObject->setCollisionFlags(e.staticObject->getCollisionFlags() |
+                                          btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     world_->addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::DefaultFilter);
     e.staticDirty = false;
@@ -748,10 +764,19 @@ void FillHit(const ColliderEntry& e, const ShapeRayHit& shapeHit, RaycastHit& hi
 }
 }  // namespace
 
+namespace {
+// A ray worth casting: a finite origin, a non-zero direction and a distance that is not negative
+// (or NaN). Anything else hits nothing.
+bool ValidRay(const Vector3& origin, float directionLength, float maxDistance) {
+    return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
+           directionLength > 0 && std::isfinite(directionLength) && maxDistance >= 0;
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers, RaycastHit* hit) {
     const float length = direction.magnitude();
-    if (!(length > 0) || !(maxDistance >= 0)) return false;
+    if (!ValidRay(origin, length, maxDistance)) return false;
     SyncShapes();
     const Vector3 unit = direction / length;
     const ColliderEntry* best = nullptr;
@@ -777,7 +802,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     const float length = direction.magnitude();
-    if (!(length > 0) || !(maxDistance >= 0)) return hits;
+    if (!ValidRay(origin, length, maxDistance)) return hits;
     SyncShapes();
     const Vector3 unit = direction / length;
     std::vector<std::pair<uint64_t, RaycastHit>> found;

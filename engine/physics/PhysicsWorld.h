@@ -41,11 +41,10 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
-    size_t index = 0;        // position in PhysicsWorld::colliders_
-    uint64_t sequence = 0;   // registration order: the order of overlap results
-    uint64_t stamp = 0;      // transform stamp `shape` was computed at
-    bool shapeDirty = true;  // a shape setter ran
-    WorldShape shape;        // world geometry, for queries and triggers
+    size_t index = 0;       // position in PhysicsWorld::colliders_
+    uint64_t sequence = 0;  // registration order: the order of overlap results
+    uint64_t stamp = 0;     // transform stamp `shape` was computed at
+    WorldShape shape;       // world geometry, for queries and triggers
     btDbvtNode* leaf = nullptr;
     BodyEntry* body = nullptr;  // the body it is a part of; null when static
     WorldShape relative;        // parts: geometry in the body's frame
@@ -134,6 +133,12 @@ public:
     // Used by Bullet's filter callbacks during a step.
     bool PartsCollide(const ColliderEntry& a, const ColliderEntry& b) const;
     static bool ObjectTakesPart(const btCollisionObject* object);
+    // Called by Bullet for each new contact point with a static box (InternalEdges.cpp): a contact
+    // whose normal leans on a face that a neighbouring static collider covers (the seam between
+    // two floor tiles) is turned onto the box's exposed face, so bodies slide over seams instead
+    // of catching on them.
+    void SmoothInternalEdge(btManifoldPoint& point, const ColliderEntry& box, bool boxIsB,
+                            const ColliderEntry& other);
 
 private:
     void LoadSettings();
@@ -174,8 +179,7 @@ private:
     LayerCollisionMatrix matrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
-    uint64_t syncedStamp_ = 0;
-    bool shapesDirty_ = false;
+    uint64_t syncedStamp_ = 0;  // Transform::latestChangeStamp() at the last full sync
     uint64_t nextSequence_ = 1;
     ContactTracker contacts_;
     bool shutDown_ = false;

@@ -86,6 +86,36 @@ TEST_F(PhysicsDynamicsTest, FallingBodyComesToRestOnTheFloor) {
     EXPECT_NEAR(crateBody->position().y, 1.0f, 0.03f);
 }
 
+TEST_F(PhysicsDynamicsTest, BodySlidesOverTheSeamsOfAFloorOfTiles) {
+    // A velocity-driven capsule, as the cat is steered, over twenty 1 m floor tiles: the seams
+    // between tiles must not throw it up; a step that sticks out still stops it.
+    for (int i = 0; i < 20; ++i)
+        Box("Tile", {static_cast<float>(i) - 2.0f, -0.5f, 0}, {1, 1, 1});
+    GameObject* cat = Object("Cat", Vector3::zero);
+    AddCapsule(cat, 0.25f, 0.8f)->SetCenter({0, 0.4f, 0});
+    Rigidbody* rb = AddBody(cat, true);
+    rb->SetDrag(10);
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Steps(100);  // settles, falls asleep
+    float lowest = 1, highest = -1;
+    while (rb->position().x < 14.0f) {
+        rb->AddForce(Vector3(150.0f * Time::kFixedDeltaTime, 0, 0), ForceMode::VelocityChange);
+        Steps(1);
+        lowest = std::min(lowest, rb->position().y);
+        highest = std::max(highest, rb->position().y);
+        ASSERT_LT(Time::time(), 10.0f) << "stuck at x = " << rb->position().x;
+    }
+    EXPECT_GT(lowest, -0.005f);
+    EXPECT_LT(highest, 0.005f);
+
+    Box("Step", {16.5f, 0.25f, 0}, {1, 0.5f, 2});
+    for (int i = 0; i < 100; ++i) {
+        rb->AddForce(Vector3(150.0f * Time::kFixedDeltaTime, 0, 0), ForceMode::VelocityChange);
+        Steps(1);
+    }
+    EXPECT_NEAR(rb->position().x, 15.75f, 0.05f) << "the step's face is exposed and holds the capsule";
+}
+
 TEST_F(PhysicsDynamicsTest, ForceModesChangeVelocityAsTheyShould) {
     struct Case {
         ForceMode mode;
