@@ -170,18 +170,24 @@ void BulletRayTest(benchmark::State& state, bool gjk) {
         world.rayTest(from, to, result);
         return result.hasHit() ? result.m_closestHitFraction * w.length : -1.0f;
     };
-    auto maxError = [&] {
-        float worst = 0;
+    // Largest distance error over the rays both call hits, and how many rays disagree on hitting.
+    auto compare = [&](float& worst, int& disagreements) {
+        worst = 0;
+        disagreements = 0;
         for (size_t i = 0; i < w.rays.size(); ++i) {
-            float d = cast(w.rays[i]);
-            if ((d < 0) != (exact[i] < 0)) return 1e9f;
-            if (d >= 0) worst = std::max(worst, std::fabs(d - exact[i]));
+            const float d = cast(w.rays[i]);
+            if ((d < 0) != (exact[i] < 0)) {
+                ++disagreements;
+            } else if (d >= 0) {
+                worst = std::max(worst, std::fabs(d - exact[i]));
+            }
         }
-        return worst;
     };
-    const float errorBeforeStep = maxError();
+    float errorBefore, errorAfter;
+    int disagreeBefore, disagreeAfter;
+    compare(errorBefore, disagreeBefore);
     world.performDiscreteCollisionDetection();
-    const float errorAfterStep = maxError();
+    compare(errorAfter, disagreeAfter);
     float sum = 0;
     for (auto _ : state)
         for (const Ray& ray : w.rays)
@@ -189,8 +195,10 @@ void BulletRayTest(benchmark::State& state, bool gjk) {
     benchmark::DoNotOptimize(sum);
     state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * w.rays.size()),
                                                   benchmark::Counter::kIsRate);
-    state.counters["maxErrorBeforeStep"] = errorBeforeStep;
-    state.counters["maxErrorAfterStep"] = errorAfterStep;
+    state.counters["maxErrorBeforeStep"] = errorBefore;
+    state.counters["maxErrorAfterStep"] = errorAfter;
+    state.counters["hitMissDisagreementsBeforeStep"] = disagreeBefore;
+    state.counters["hitMissDisagreementsAfterStep"] = disagreeAfter;
     for (auto& object : objects)
         world.removeCollisionObject(object.get());
 }
