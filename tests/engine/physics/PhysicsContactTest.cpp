@@ -231,5 +231,24 @@ TEST_F(PhysicsContactTest, CollisionsReportTheOtherSideAndTheContact) {
     EXPECT_EQ(Count(log_, "ball.CollisionExit(Floor)"), 1);
 }
 
+TEST_F(PhysicsContactTest, CollisionsNameThePartOfACompoundThatTouched) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* dumbbell = Object("Dumbbell", {0, 2, 0});
+    AddBody(dumbbell, true)->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    GameObject* left = Object("Left", {-1, 2, 0}, Quaternion::identity, dumbbell->transform());
+    GameObject* right = Object("Right", {1, 1.5f, 0}, Quaternion::identity, dumbbell->transform());
+    AddBox(left, {0.5f, 0.5f, 0.5f});
+    BoxCollider* rightBox = AddBox(right, {0.5f, 0.5f, 0.5f});
+    Probe(dumbbell, "body");
+    Probe(left, "left");
+    ContactProbe* rightProbe = Probe(right, "right");
+    for (int i = 0; i < 60 && log_.empty(); ++i)
+        Steps(1);
+    EXPECT_EQ(log_, (Log{"right.CollisionEnter(Floor)", "body.CollisionEnter(Floor)"}));
+    ASSERT_FALSE(rightProbe->lastCollision.contacts.empty());
+    EXPECT_EQ(rightProbe->lastCollision.contacts[0].thisCollider, rightBox);
+    EXPECT_EQ(rightProbe->lastCollision.contacts[0].otherCollider->name(), "Floor");
+}
+
 }  // namespace
 }  // namespace physicstest
