@@ -1,0 +1,38 @@
+#include "toolkit/rate/DeferredPrefab.h"
+
+#include "engine/assets/Resources.h"
+
+namespace OrbToolKit {
+
+engine::Prefab DeferredPrefab::Load(std::string& error) const {
+    if (empty()) {
+        error = "no prefab is set";
+        return {};
+    }
+    return engine::Resources::TryLoadPrefab(name, error);
+}
+
+}  // namespace OrbToolKit
+
+bool engine::FieldCodec<OrbToolKit::DeferredPrefab>::Read(OrbToolKit::DeferredPrefab& out,
+                                                          const nlohmann::json& value, engine::LoadContext&,
+                                                          std::string& error) {
+    if (value.is_null()) {
+        out.name.clear();
+        return true;
+    }
+    std::string name;
+    if (!engine::codec::ReadAssetName(value, name, error)) return false;
+    if (!engine::Resources::PathOf("prefabs", name)) {
+        error = "'" + name + "' is not a valid prefab name";
+        return false;
+    }
+    out.name = std::move(name);
+    return true;
+}
+
+nlohmann::json engine::FieldCodec<OrbToolKit::DeferredPrefab>::Write(const OrbToolKit::DeferredPrefab& value,
+                                                                     engine::SaveContext&) {
+    if (value.empty()) return nullptr;
+    return nlohmann::json{{"asset", value.name}};
+}
