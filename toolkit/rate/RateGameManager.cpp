@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
@@ -20,8 +21,7 @@ ENGINE_RESET_STATIC(RateGameManager::instance, nullptr);
 namespace {
 
 constexpr std::string_view kSettingsName = "RateGameData";
-// Sorting orders are 16-bit in the engine the game was designed on; the prompt never goes past
-// the top of that range.
+// Canvas sorting orders stay within 16 bits; the prompt takes the top of that range at most.
 constexpr int kMaxSortingOrder = 32767;
 // The order used when the scene has no canvas at all.
 constexpr int kSortingOrderWithoutCanvases = 2;
