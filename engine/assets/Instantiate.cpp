@@ -97,10 +97,13 @@ Component* MatchingComponent(GameObject* copy, const Component& original) {
     int rank = 0;
     for (const auto& c : original.gameObject()->components()) {
         if (c.get() == &original) break;
-        if (typeid(*c) == type) ++rank;
+        const Component& other = *c;
+        if (typeid(other) == type) ++rank;
     }
-    for (const auto& c : copy->components())
-        if (typeid(*c) == type && rank-- == 0) return c.get();
+    for (const auto& c : copy->components()) {
+        const Component& candidate = *c;
+        if (typeid(candidate) == type && rank-- == 0) return c.get();
+    }
     return nullptr;
 }
 }  // namespace detail

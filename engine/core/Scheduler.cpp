@@ -49,7 +49,8 @@ void Scheduler::RunDueInvokes() {
         for (const auto& e : invokes_)
             if (!e.cancelled && e.due <= now) order.push_back({e.due, e.order});
         std::sort(order.begin(), order.end());
-        for (const auto& [dueTime, id] : order) {
+        for (const auto& entry : order) {
+            const uint64_t id = entry.second;
             auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const InvokeEntry& e) { return e.order == id; });
             if (it == invokes_.end() || it->cancelled) continue;
             Component* owner = it->owner.Get();

@@ -45,7 +45,9 @@ std::shared_ptr<RenderTexture> RenderTexture::FromJson(const nlohmann::json& jso
         return (error = "a render texture is {\"width\": pixels, \"height\": pixels}"), nullptr;
     int size[3] = {0, 0, 24};
     const char* names[3] = {"width", "height", "depth"};
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         const auto* slot =
             std::find_if(std::begin(names), std::end(names), [&](const char* n) { return key == n; });
         if (slot == std::end(names)) return (error = "unknown field \"" + key + "\""), nullptr;

@@ -55,6 +55,14 @@ public:
         co_await WaitUntil{[this] { return flag; }};
         Record("until");
     }
+    // A wait built from a lambda that owns state, right inside the co_await: the case GCC 12
+    // miscompiles (it destroys the lambda twice), which is why the project builds with clang.
+    std::shared_ptr<int> shared = std::make_shared<int>(0);
+    Coroutine AwaitsOwningLambda() {
+        auto owned = shared;
+        co_await WaitUntil{[owned] { return *owned == 1; }};
+        Record("owning lambda");
+    }
     Coroutine StopsItself() {
         Record("a");
         co_await NextFrame{};
@@ -196,6 +204,15 @@ TEST_F(SchedulerTest, NextFrameEndOfFrameAndWaitUntil) {
     timers->flag = true;
     Step();
     EXPECT_NE(TimeOf("until"), -1);
+}
+
+TEST_F(SchedulerTest, AwaitingALambdaWithCapturesKeepsItsStateIntact) {
+    timers->StartCoroutine(timers->AwaitsOwningLambda());
+    Frames(2);
+    *timers->shared = 1;
+    Frames(2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"owning lambda"}));
+    EXPECT_EQ(timers->shared.use_count(), 1) << "the wait's copy of the state was released exactly once";
 }
 
 TEST_F(SchedulerTest, RoutineThatStopsItselfFinishesCleanly) {
