@@ -141,6 +141,12 @@ public:
                             const ColliderEntry& other);
 
 private:
+    // User indices of Bullet's collision objects: what their user pointer points to.
+    static constexpr int kStaticTag = 1;  // a ColliderEntry (static collider)
+    static constexpr int kBodyTag = 2;    // a BodyEntry
+    // A solid contact counts as touching up to this separation (Bullet keeps points a little apart).
+    static constexpr float kContactOffset = 0.01f;
+
     void LoadSettings();
     ColliderEntry* EntryOf(const Collider& collider) const;
     BodyEntry* FindBodyFor(const Transform* transform) const;
