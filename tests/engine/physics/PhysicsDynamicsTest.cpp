@@ -240,6 +240,20 @@ TEST_F(PhysicsDynamicsTest, KinematicMovesAtTheStepAndPushes) {
     EXPECT_NEAR(kinematic->velocity().magnitude(), 2.5f, 0.1f) << "kinematic velocity comes from its moves";
 }
 
+TEST_F(PhysicsDynamicsTest, KinematicFlagHoldsAndReleasesTheBody) {
+    Rigidbody* rb = AddBody(Box("Crate", {0, 5, 0}, {1, 1, 1}), true, true);
+    rb->AddForce({0, 100, 0}, ForceMode::Impulse);
+    Steps(10);
+    EXPECT_NEAR(rb->position().y, 5.0f, 1e-6f) << "gravity and forces leave a kinematic body alone";
+    rb->SetIsKinematic(false);
+    Steps(10);
+    EXPECT_LT(rb->position().y, 4.9f);
+    rb->SetIsKinematic(true);
+    const float heldAt = rb->position().y;
+    Steps(10);
+    EXPECT_NEAR(rb->position().y, heldAt, 1e-6f);
+}
+
 TEST_F(PhysicsDynamicsTest, MovingTheTransformTeleportsAndKeepsVelocity) {
     Rigidbody* rb = AddBody(Box("Body", Vector3::zero, {1, 1, 1}));
     rb->SetVelocity({1, 0, 0});
