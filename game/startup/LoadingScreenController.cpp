@@ -97,6 +97,11 @@ void LoadingScreenController::StartBar() {
         });
 }
 
+LoadingScreenController::OpeningAd LoadingScreenController::ChooseOpeningAd() {
+    if (!UserData::inter_show_on_open_app) return OpeningAd::AppOpen;
+    return MainController::SessionAvailableShowAppOpen() ? OpeningAd::Interstitial : OpeningAd::None;
+}
+
 void LoadingScreenController::FinishLoading() {
     MainController* main = MainController::Instance();
     SolMobileAdImplement* ads = main ? main->adsController() : nullptr;
@@ -104,16 +109,11 @@ void LoadingScreenController::FinishLoading() {
     auto completed = [self] {
         if (self) self->ActionLoadCompleted();
     };
-    if (!ads) {
-        // Nothing can show an ad before the ad glue exists; nobody is kept waiting for one.
+    const OpeningAd ad = ChooseOpeningAd();
+    // Before the ad glue exists nothing can show an ad, and nobody is kept waiting for one.
+    if (ad == OpeningAd::None || !ads) {
         completed();
-        return;
-    }
-    if (UserData::inter_show_on_open_app) {
-        if (!MainController::SessionAvailableShowAppOpen()) {
-            completed();
-            return;
-        }
+    } else if (ad == OpeningAd::Interstitial) {
         ads->ShowInterOnOpenApps(kAdPosition, completed);
     } else {
         ads->ShowAppOpen(kAdPosition, completed);

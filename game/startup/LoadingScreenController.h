@@ -33,6 +33,11 @@ public:
     // and lets the level scene activate. Only the first call does anything.
     void ActionLoadCompleted();
 
+    // Which opening ad the finish step asks for: with inter_show_on_open_app an interstitial once
+    // the session threshold is met (before it, none); without it an app-open ad.
+    enum class OpeningAd { None, Interstitial, AppOpen };
+    static OpeningAd ChooseOpeningAd();
+
     // The label for a bar at `fillAmount`: "Waiting Data..." above 0.99, else the percentage as a
     // whole number with group separators ("{0:n0}%").
     static std::string ProgressText(float fillAmount);
