@@ -38,6 +38,11 @@ void Copy(OrbRemoteConfig& config, const StoredString& property) {
     property = config.GetStringCustomConfig(std::string(property.key()));
 }
 
+// "1 level", "3 levels".
+std::string Levels(int count) {
+    return FormatInt(count) + (count == 1 ? " level" : " levels");
+}
+
 }  // namespace
 
 // ---- creation and start ----------------------------------------------------------------------
@@ -132,10 +137,10 @@ void MainController::UseDataConfig() {
                 LevelSequence::ParseLevelList(levelConfig, error)) {
             UserData::LevelConfig = std::move(*names);
         } else {
-            Debug::LogError(
-                "level_config '" + levelConfig + "' is not a level list: " + error +
-                ". Keeping the previous list (" + FormatInt(UserData::LevelConfig.size()) +
-                " levels). Write it as a JSON array of scene names, e.g. [\"Level1\",\"Level2\"].");
+            Debug::LogError("level_config '" + levelConfig + "' is not a level list: " + error +
+                            ". Keeping the previous list (" +
+                            Levels(static_cast<int>(UserData::LevelConfig.size())) +
+                            "). Write it as a JSON array of scene names, e.g. [\"Level1\",\"Level2\"].");
         }
     }
     Copy(*config, UserData::level_start_show_collapsible_banner);
@@ -162,8 +167,7 @@ void MainController::CheckLevelSequence() {
     const int clamped = LevelSequence::ClampReplayStart(replay, count);
     if (clamped != replay) {
         Debug::LogWarning("level_start_replay " + FormatInt(replay) + " is outside 1.." + FormatInt(count) +
-                          " (the level list has " + FormatInt(count) + " levels); using " +
-                          FormatInt(clamped));
+                          " (the level list has " + Levels(count) + "); using " + FormatInt(clamped));
         UserData::level_start_replay = clamped;
     }
     if (count > 1 && clamped == count) {
@@ -175,8 +179,8 @@ void MainController::CheckLevelSequence() {
     const int level = UserData::level;
     const int inRange = LevelSequence::LevelInRange(level, count, clamped);
     if (inRange != level) {
-        Debug::LogWarning("level " + FormatInt(level) + " is outside the level list (" + FormatInt(count) +
-                          " levels); continuing at level " + FormatInt(inRange));
+        Debug::LogWarning("level " + FormatInt(level) + " is outside the level list (" + Levels(count) +
+                          "); continuing at level " + FormatInt(inRange));
         UserData::level = inRange;
     }
 }
@@ -194,8 +198,8 @@ std::string MainController::GetCurrentLevel() {
     const int level = UserData::level;
     const int inRange = LevelSequence::LevelInRange(level, count, UserData::level_start_replay);
     if (inRange != level)
-        Debug::LogWarning("level " + FormatInt(level) + " is outside the level list (" + FormatInt(count) +
-                          " levels); playing level " + FormatInt(inRange));
+        Debug::LogWarning("level " + FormatInt(level) + " is outside the level list (" + Levels(count) +
+                          "); playing level " + FormatInt(inRange));
     return levels[inRange - 1];
 }
 
