@@ -1,0 +1,416 @@
+#include "game/level/ManagerUI.h"
+
+#include "engine/app/RunReport.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StringFormat.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "game/cat/JoystickLevelStart.h"
+#include "game/level/LevelAds.h"
+#include "game/settings/SoundController.h"
+#include "game/settings/Vibration.h"
+#include "game/startup/LevelSequence.h"
+#include "game/startup/MainController.h"
+#include "game/startup/UserData.h"
+#include "toolkit/firebase/OrbAnalytics.h"
+#include "toolkit/firebase/OrbFirebase.h"
+#include "toolkit/firebase/OrbLevelTracking.h"
+#include "toolkit/rate/APIRateGame.h"
+#include "toolkit/rate/RateOptions.h"
+
+namespace game {
+
+using engine::Debug;
+using engine::FormatInt;
+using OrbToolKit::APIRateGame;
+using OrbToolKit::LevelTrackingResult;
+using OrbToolKit::OrbFirebase;
+
+engine::Ref<ManagerUI> ManagerUI::instance;
+bool ManagerUI::isWin = false;
+bool ManagerUI::isLose = false;
+ENGINE_RESET_STATIC(ManagerUI::instance, nullptr);
+ENGINE_RESET_STATIC(ManagerUI::isWin, false);
+ENGINE_RESET_STATIC(ManagerUI::isLose, false);
+
+namespace {
+
+// The scene with build index 1 is the tutorial level.
+constexpr int kTutorialBuildIndex = 1;
+constexpr const char* kJoystickPrefab = "Dynamic Joystick";
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
+}
+
+bool IsShown(const engine::Ref<engine::GameObject>& object) {
+    engine::GameObject* go = object.Get();
+    return go && go->activeInHierarchy();
+}
+
+void SetText(const engine::Ref<engine::Text>& label, std::string text) {
+    if (engine::Text* t = label.Get()) t->text = std::move(text);
+}
+
+bool InTutorialLevel() {
+    return engine::SceneManager::GetActiveScene().buildIndex() == kTutorialBuildIndex;
+}
+
+void LogAnalyticsEvent(const std::string& name) {
+    if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics()) analytics->LogEvent(name);
+}
+
+void LogLevelEnd(LevelTrackingResult result) {
+    if (OrbToolKit::OrbLevelTracking* tracking = OrbFirebase::LevelTracking()) tracking->LogLevelEnd(result);
+}
+
+}  // namespace
+
+// ---- creation ----------------------------------------------------------------------------------
+
+void ManagerUI::Awake() {
+    if (instance && instance.Get() != this) {
+        // Every level scene places the prefab again; the first one keeps its state.
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::Object::DontDestroyOnLoad(gameObject());
+}
+
+void ManagerUI::OnEnable() {
+    if (instance.Get() != this || soundsAdded_) return;
+    soundsAdded_ = true;
+    // SOUND-CONTROLLER: SoundController::instance->AddSoundForButtons(gameObject()) once the
+    // settings code offers it.
+}
+
+void ManagerUI::LateUpdate() {
+    ReportOutcome();
+}
+
+// ---- level start -------------------------------------------------------------------------------
+
+void ManagerUI::ActionStartLevel() {
+    if (!checkFirstShowBanner) {
+        checkFirstShowBanner = true;
+        StartCoroutine(SetLoadingDoneAfterDelay());
+    }
+    StartCoroutine(ShowBannerAfterDelay());
+
+    SpawnJoystick();
+
+    // SOUND-CONTROLLER: SoundController::instance->PlayMusic() once the settings code offers it.
+
+    if (engine::Canvas* canvas = canvasUI.Get()) {
+        canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+        canvas->worldCamera = engine::Camera::main();
+    }
+
+    HideAllPopups();
+    if (engine::Transform* mask = maskTransformSkin.Get()) mask->gameObject()->SetActive(true);
+
+    isWin = false;
+    isLose = false;
+    // POLICE-CONTROLLER: PoliceController::availableToCatch = true once game/police lands.
+
+    level = UserData::levelCount;
+    isSkinCompleted = false;
+    SetText(txtLevelWinProgess, "LEVEL " + FormatInt(level));
+    SetText(txtLevelWin, "LEVEL " + FormatInt(level));
+    SetText(textLevel, FormatInt(level));
+
+    if (InTutorialLevel()) LogAnalyticsEvent("tutorial_begin");
+
+    Vibration::vibrateOn = UserData::vibrateOn;
+
+    SetShown(goHomeUI, true);
+    SetShown(goIngameUI, true);
+    SetShown(goStarMenu, true);
+
+    // RATE-POPUP: RatePopup::ratePosition = "level_start" once the game's rate popup lands.
+    APIRateGame::ShowNativeRatedWithCondition(level);
+    APIRateGame::ShowRatePopup(nullptr, level);
+    ReportOutcome();
+}
+
+engine::Coroutine ManagerUI::SetLoadingDoneAfterDelay() {
+    co_await engine::WaitForSeconds{kLoadingDoneDelay};
+    if (MainController* main = MainController::Instance()) main->isLoadingDone = true;
+}
+
+engine::Coroutine ManagerUI::ShowBannerAfterDelay() {
+    co_await engine::WaitForSeconds{kBannerDelay};
+    if (MainController::IsAvaiLableShowCollapsibleBanner()) {
+        LevelAds::Current().ShowBannerCollap();
+    } else {
+        LevelAds::Current().ForceShowBanner();
+    }
+}
+
+void ManagerUI::SpawnJoystick() {
+    if (engine::Joystick* previous = joystick.Get()) engine::Object::Destroy(previous->gameObject());
+    joystick = nullptr;
+    engine::GameObject* hud = goIngameUI.Get();
+    if (!hud) {
+        Debug::LogError("ManagerUI: goIngameUI is not set, so the level has no joystick");
+        return;
+    }
+    const engine::Prefab prefab = engine::Resources::LoadPrefab(kJoystickPrefab);
+    engine::GameObject* created = prefab ? engine::Instantiate(prefab, hud->transform()) : nullptr;
+    if (!created) {
+        Debug::LogError(std::string("ManagerUI: the prefab \"") + kJoystickPrefab +
+                        "\" could not be loaded, so the level has no joystick");
+        return;
+    }
+    // First child: drawn beneath the rest of the HUD, so it only gets the presses nothing else takes.
+    created->transform()->SetAsFirstSibling();
+    joystick = created->GetComponent<engine::Joystick>();
+    if (!joystick) {
+        Debug::LogError(std::string("ManagerUI: the prefab \"") + kJoystickPrefab +
+                        "\" has no joystick component");
+        return;
+    }
+    // The first press of the level starts play (tracks the level start, hides the home group).
+    created->AddComponent<JoystickLevelStart>();
+}
+
+void ManagerUI::HideAllPopups() {
+    for (const auto* object :
+         {&btnBack, &goPopupWin, &goPopupLose, &goPopupUnlockTrail, &goPopupSkinProgress, &goPopupSkinUnlock,
+          &goPopupSkinShop, &goStarMenu, &goOverLayWin, &goOverLayLose, &goOverLaySkinProgress,
+          &goOverLaySkinUnlock, &goOverLaySkinShop})
+        SetShown(*object, false);
+}
+
+// ---- win ---------------------------------------------------------------------------------------
+
+void ManagerUI::ShowPopupWin() {
+    if (UserData::inter_level_end_type2) {
+        ActionShowPopupWin();
+        return;
+    }
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowInterstitial("Level_Completed", [self] {
+        if (self) self->ActionShowPopupWin();
+    });
+}
+
+void ManagerUI::ActionShowPopupWin() {
+    SetShown(goIngameUI, false);
+    ShowEndLevelPopups();
+    // SOUND-CONTROLLER: SoundController::instance->PlaySound(kSoundWin) once the settings code
+    // offers it.
+    if (InTutorialLevel()) LogAnalyticsEvent("tutorial_complete");
+    if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics())
+        analytics->CampaignLevelComplete(UserData::levelCount);
+    LogLevelEnd(LevelTrackingResult::win);
+    AdvanceLevel();
+    ReportOutcome();
+}
+
+void ManagerUI::ShowEndLevelPopups() {
+    // The trail try-out and the skin progress popups come with the skins; until then every win
+    // shows the plain win popup.
+    SetShown(goPopupWin, true);
+    SetShown(goOverLayWin, true);
+}
+
+void ManagerUI::UnlockTryTrail() {
+    // The trail's lock key and the selection come with the skins; no trail is offered before them
+    // (trailTryOutId stays -1), so only the popup is closed here.
+    SetShown(goPopupUnlockTrail, false);
+}
+
+void ManagerUI::AdvanceLevel() {
+    const int before = UserData::level;
+    LevelSequence::AdvanceLevel();
+    // Any move other than one step forward is the wrap to the replay tail, which leaves the
+    // analytics level property alone.
+    if (UserData::level != before + 1) return;
+    if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics())
+        analytics->SetPropertyLevel(UserData::levelCount);
+}
+
+// ---- lose --------------------------------------------------------------------------------------
+
+void ManagerUI::ShowPopupLose() {
+    DeactiveBillBoard();
+    if (UserData::inter_level_end_type2) {
+        ActionShowPopupLose();
+        return;
+    }
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowInterstitial("Level_Lose", [self] {
+        if (self) self->ActionShowPopupLose();
+    });
+}
+
+void ManagerUI::ActionShowPopupLose() {
+    SetShown(goIngameUI, false);
+    SetShown(goPopupLose, true);
+    SetShown(goOverLayLose, true);
+    // SOUND-CONTROLLER: SoundController::instance->PlaySound(kSoundLose) once the settings code
+    // offers it.
+    LogLevelEnd(LevelTrackingResult::lose);
+    ReportOutcome();
+}
+
+// ---- popup buttons -----------------------------------------------------------------------------
+
+void ManagerUI::OnNextLevel() {
+    if (!UserData::inter_level_end_type2) {
+        ActionNextLevel();
+        return;
+    }
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowInterstitial("Next_Level", [self] {
+        if (self) self->ActionNextLevel();
+    });
+}
+
+void ManagerUI::ActionNextLevel() {
+    LoadCurrentLevelScene();
+}
+
+void ManagerUI::OnReplay() {
+    if (!UserData::inter_level_end_type2) {
+        ActionReplay();
+        return;
+    }
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowInterstitial("Replay_Level", [self] {
+        if (self) self->ActionReplay();
+    });
+}
+
+void ManagerUI::ActionReplay() {
+    LoadCurrentLevelScene();
+}
+
+void ManagerUI::OnNextLevelLose() {
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowRewardedVideo("level_lose", [self] {
+        if (!self) return;
+        self->AdvanceLevel();
+        self->ActionNextLevel();
+    });
+}
+
+void ManagerUI::LoadCurrentLevelScene() {
+    const std::string scene = MainController::GetCurrentLevel();
+    if (scene.empty()) {
+        Debug::LogError("ManagerUI: the level list is empty, so there is no level " +
+                        FormatInt(UserData::level) + " to load");
+        return;
+    }
+    engine::SceneManager::LoadScene(scene);
+}
+
+void ManagerUI::OnButtonSkinTapped() {
+    SetShown(goPopupSkinShop, true);
+    SetShown(goOverLaySkinShop, true);
+}
+
+// ---- rate prompt -------------------------------------------------------------------------------
+
+void ManagerUI::OnSettingRateTapped() {
+    // RATE-POPUP: RatePopup::ratePosition = "popup_settings"; RatePopup::actionClose = nullptr;
+    // once the game's rate popup lands.
+    ForceShowRatePopup();
+}
+
+void ManagerUI::ForceShowRatePopup() {
+    engine::Ref<ManagerUI> self(this);
+    APIRateGame::ForceShowRatePopupWithCallback(
+        [self](OrbToolKit::RateOptions result, const std::string& message) {
+            if (self) self->PopupClosedMethod(result, message);
+        });
+}
+
+void ManagerUI::ShowPopup() {
+    APIRateGame::ShowRatePopup(nullptr, level);
+}
+
+void ManagerUI::PopupClosedMethod(OrbToolKit::RateOptions result, const std::string& message) {
+    Debug::Log("Popup Closed-> Result: " + std::string(engine::EnumName(result)) + ", Message: " + message +
+               " -> Resume Game");
+}
+
+void ManagerUI::DeactiveBillBoard() {
+    // BILLBOARD: hide BillBoardCam::instance's object once the level gadgets bring the billboard.
+}
+
+// ---- run report --------------------------------------------------------------------------------
+
+void ManagerUI::ReportOutcome() const {
+    if (instance.Get() != this) return;
+    using engine::RunReport;
+    RunReport::Set("level.isWin", isWin);
+    RunReport::Set("level.isLose", isLose);
+    RunReport::Set("level.level", level);
+    RunReport::Set("level.scene", engine::SceneManager::GetActiveScene().name());
+    RunReport::Set("UserData.level", static_cast<int>(UserData::level));
+    RunReport::Set("UserData.levelCount", static_cast<int>(UserData::levelCount));
+    RunReport::Set("popups.win", IsShown(goPopupWin));
+    RunReport::Set("popups.lose", IsShown(goPopupLose));
+    RunReport::Set("popups.unlockTrail", IsShown(goPopupUnlockTrail));
+    RunReport::Set("popups.skinProgress", IsShown(goPopupSkinProgress));
+    RunReport::Set("popups.skinUnlock", IsShown(goPopupSkinUnlock));
+    RunReport::Set("popups.skinShop", IsShown(goPopupSkinShop));
+    RunReport::Set("popups.home", IsShown(goHomeUI));
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+ENGINE_REGISTER_COMPONENT(ManagerUI) {
+    // catSkinUnlock, catSkinUnlockProgress and skinConfig are registered with the skins, whose types
+    // they name.
+    r.Field("joystick", &ManagerUI::joystick)
+        .Field("goPopupWin", &ManagerUI::goPopupWin)
+        .Field("goPopupLose", &ManagerUI::goPopupLose)
+        .Field("goPopupUnlockTrail", &ManagerUI::goPopupUnlockTrail)
+        .Field("goPopupSkinProgress", &ManagerUI::goPopupSkinProgress)
+        .Field("goPopupSkinUnlock", &ManagerUI::goPopupSkinUnlock)
+        .Field("goPopupSkinShop", &ManagerUI::goPopupSkinShop)
+        .Field("goStarMenu", &ManagerUI::goStarMenu)
+        .Field("goOverLayWin", &ManagerUI::goOverLayWin)
+        .Field("goOverLayLose", &ManagerUI::goOverLayLose)
+        .Field("goOverLaySkinProgress", &ManagerUI::goOverLaySkinProgress)
+        .Field("goOverLaySkinUnlock", &ManagerUI::goOverLaySkinUnlock)
+        .Field("goOverLaySkinShop", &ManagerUI::goOverLaySkinShop)
+        .Field("goHomeUI", &ManagerUI::goHomeUI)
+        .Field("goIngameUI", &ManagerUI::goIngameUI)
+        .Field("btnBack", &ManagerUI::btnBack)
+        .Field("imageTrailIcon", &ManagerUI::imageTrailIcon)
+        .Field("textSkinProgress", &ManagerUI::textSkinProgress)
+        .Field("txtLevelWin", &ManagerUI::txtLevelWin)
+        .Field("txtLevelWinProgess", &ManagerUI::txtLevelWinProgess)
+        .Field("textLevel", &ManagerUI::textLevel)
+        .Field("maskTransformSkin", &ManagerUI::maskTransformSkin)
+        .Field("level", &ManagerUI::level)
+        .Field("trailTryOutId", &ManagerUI::trailTryOutId)
+        .Field("isSkinCompleted", &ManagerUI::isSkinCompleted)
+        .Field("checkFirstShowBanner", &ManagerUI::checkFirstShowBanner)
+        .Field("canvasUI", &ManagerUI::canvasUI)
+        .Method("OnNextLevel", &ManagerUI::OnNextLevel)
+        .Method("ActionNextLevel", &ManagerUI::ActionNextLevel)
+        .Method("OnReplay", &ManagerUI::OnReplay)
+        .Method("ActionReplay", &ManagerUI::ActionReplay)
+        .Method("OnNextLevelLose", &ManagerUI::OnNextLevelLose)
+        .Method("OnButtonSkinTapped", &ManagerUI::OnButtonSkinTapped)
+        .Method("OnSettingRateTapped", &ManagerUI::OnSettingRateTapped)
+        .Method("ForceShowRatePopup", &ManagerUI::ForceShowRatePopup)
+        .Method("ShowPopup", &ManagerUI::ShowPopup)
+        .Method("ShowPopupWin", &ManagerUI::ShowPopupWin)
+        .Method("ShowPopupLose", &ManagerUI::ShowPopupLose)
+        .Method("ActionStartLevel", &ManagerUI::ActionStartLevel);
+}
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#include "LevelFixture.h"
+
+#include <algorithm>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Joystick.h"
+#include "game/level/CanvasLoader.h"
+#include "game/level/ManagerUI.h"
+#include "game/startup/MainController.h"
+#include "game/startup/UserData.h"
+#include "toolkit/firebase/OrbAnalytics.h"
+#include "toolkit/firebase/OrbFirebase.h"
+
+namespace leveltest {
+
+// ---- recorders ---------------------------------------------------------------------------------
+
+void RecordingLevelAds::ShowInterstitial(const std::string& position, std::function<void()> continuation) {
+    requests.push_back({"interstitial", position, engine::Time::time()});
+    if (completeInterstitials) {
+        continuation();
+    } else {
+        pending.push_back(std::move(continuation));
+    }
+}
+
+void RecordingLevelAds::ShowRewardedVideo(const std::string& position, std::function<void()> continuation) {
+    requests.push_back({"rewarded", position, engine::Time::time()});
+    if (rewardEarned) {
+        continuation();
+    } else {
+        pending.push_back(std::move(continuation));
+    }
+}
+
+void RecordingLevelAds::ShowBannerCollap() {
+    requests.push_back({"bannerCollap", "", engine::Time::time()});
+}
+void RecordingLevelAds::ForceShowBanner() {
+    requests.push_back({"banner", "", engine::Time::time()});
+}
+
+std::vector<std::string> RecordingLevelAds::Positions(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const Request& r : requests)
+        if (r.kind == kind) out.push_back(r.position);
+    return out;
+}
+
+int RecordingLevelAds::Count(const std::string& kind) const {
+    return static_cast<int>(
+        std::count_if(requests.begin(), requests.end(), [&](const Request& r) { return r.kind == kind; }));
+}
+
+int RecordingAnalytics::Count(const std::string& name) const {
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.name == name; }));
+}
+
+std::string RecordingAnalytics::LastParam(const std::string& name, const std::string& param) const {
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (it->name != name) continue;
+        const OrbToolKit::ParamValue* value = it->params.Find(param);
+        return value ? OrbToolKit::ParamValueText(*value) : std::string();
+    }
+    return {};
+}
+
+// ---- fixture -----------------------------------------------------------------------------------
+
+namespace {
+
+// A level scene as the shipped levels lay it out: camera, the ManagerUI prefab, the map with the
+// cat's start pose, and the CanvasLoader. The cat is a stand-in (the real one has its own tests).
+void BuildLevel() {
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag(engine::Camera::kMainCameraTag);
+    camera->AddComponent<engine::Camera>();
+
+    engine::Instantiate(engine::Resources::LoadPrefab("ManagerUI"));
+
+    engine::GameObject* map = engine::GameObject::Create("Map");
+    engine::GameObject* start = engine::GameObject::Create("CatStart", map->transform());
+    engine::GameObject* cat = engine::GameObject::Create("Cat", map->transform());
+    cat->SetTag("Cat");
+
+    auto* loader = engine::GameObject::Create("CanvasLoader")->AddComponent<game::CanvasLoader>();
+    loader->Map = map->transform();
+    loader->CatTransform = start->transform();
+    loader->Cat = cat;
+}
+
+}  // namespace
+
+LevelFixture::LevelFixture(engine::RuntimeOptions options)
+    : runtime_(std::make_unique<engine::Runtime>(std::move(options))) {
+    engine::SceneManager::RegisterSceneBuilder(kLevel1, BuildLevel, 1);
+    engine::SceneManager::RegisterSceneBuilder(kLevel2, BuildLevel, 2);
+    engine::SceneManager::RegisterSceneBuilder(kLevel3, BuildLevel, 3);
+    game::UserData::LevelConfig = {kLevel1, kLevel2, kLevel3};
+    game::UserData::level_start_replay = 2;
+
+    game::LevelAds::Install(ads);
+
+    // The toolkit as start-up leaves it: the analytics facade and the level tracker exist.
+    OrbToolKit::OrbFirebase::Instance().Initialize();
+    if (OrbToolKit::OrbAnalytics* facade = OrbToolKit::OrbFirebase::Analytics())
+        facade->SetBackend(analytics);
+
+    // The app controller without its start-up chain: an object that is never activated, so only
+    // its fields are used (isLoadingDone).
+    engine::GameObject* holder = engine::GameObject::Create("MainController");
+    holder->SetActive(false);
+    engine::Object::DontDestroyOnLoad(holder);
+    mainController = holder->AddComponent<game::MainController>();
+    game::MainController::instance = mainController;
+}
+
+LevelFixture::~LevelFixture() {
+    runtime_.reset();
+}
+
+void LevelFixture::LoadLevel(const std::string& name) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene(name)) << name;
+    Step();
+    Step();
+    ASSERT_EQ(ActiveScene(), name);
+}
+
+void LevelFixture::SetProgress(int level, int levelCount) {
+    game::UserData::level = level;
+    game::UserData::levelCount = levelCount;
+}
+
+void LevelFixture::PressJoystick() {
+    engine::Joystick* stick = ui().joystick.Get();
+    ASSERT_NE(stick, nullptr);
+    stick->SetVirtualInput({1, 0});
+    Step();
+    stick->SetVirtualInput({0, 0});
+    Step();
+}
+
+game::ManagerUI& LevelFixture::ui() {
+    game::ManagerUI* ui = game::ManagerUI::Instance();
+    assert(ui && "no ManagerUI: load a level first");
+    return *ui;
+}
+
+std::string LevelFixture::ActiveScene() {
+    return engine::SceneManager::GetActiveScene().name();
+}
+
+bool LevelFixture::Shown(const engine::Ref<engine::GameObject>& object) {
+    engine::GameObject* go = object.Get();
+    return go && go->activeInHierarchy();
+}
+
+int LevelFixture::ManagerUICount() {
+    int count = 0;
+    for (game::ManagerUI* ui : engine::FindObjectsOfType<game::ManagerUI>(true))
+        if (!ui->IsPendingDestroy() && !ui->gameObject()->IsPendingDestroy()) ++count;
+    return count;
+}
+
+int LevelFixture::LogCount(const std::string& text) const {
+    int count = 0;
+    for (const engine::LogLine& line : runtime_->log().Captured())
+        if (line.text.find(text) != std::string::npos) ++count;
+    return count;
+}
+
+}  // namespace leveltest

@@ -1,0 +1,120 @@
+#pragma once
+// Level UI tests: a fresh headless Runtime on the shipped assets with three code-built level
+// scenes ("TestLevel1" has build index 1, the tutorial), each holding a camera, the "ManagerUI"
+// prefab, a stand-in cat and a CanvasLoader, as the real levels do. The ad requests of the level
+// screens go to a recorder, the analytics facade to a recording backend, and the MainController is
+// a bare instance (no start-up chain runs).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "game/level/LevelAds.h"
+#include "toolkit/firebase/IAnalyticsBackend.h"
+
+namespace game {
+class ManagerUI;
+class MainController;
+}  // namespace game
+
+namespace leveltest {
+
+// One ad request of the level screens, in order. Interstitials and banners complete at once by
+// default; rewarded videos complete only when `rewardEarned` says so (or later by hand).
+class RecordingLevelAds : public game::LevelAds {
+public:
+    struct Request {
+        std::string kind;  // "interstitial", "rewarded", "bannerCollap", "banner"
+        std::string position;
+        double time = 0;  // game clock
+    };
+
+    std::vector<Request> requests;
+    bool completeInterstitials = true;
+    bool rewardEarned = true;
+    // Continuations held back (interstitials with completeInterstitials off, rewarded videos whose
+    // reward was not earned), in request order.
+    std::vector<std::function<void()>> pending;
+
+    void ShowInterstitial(const std::string& position, std::function<void()> continuation) override;
+    void ShowRewardedVideo(const std::string& position, std::function<void()> continuation) override;
+    void ShowBannerCollap() override;
+    void ForceShowBanner() override;
+
+    std::vector<std::string> Positions(const std::string& kind) const;
+    int Count(const std::string& kind) const;
+};
+
+// Every event and user property the analytics facade hands on.
+class RecordingAnalytics : public OrbToolKit::IAnalyticsBackend {
+public:
+    struct Event {
+        std::string name;
+        OrbToolKit::ParamMap params;
+    };
+    std::vector<Event> events;
+    std::vector<std::pair<std::string, std::string>> properties;
+
+    void LogEvent(const std::string& name, const OrbToolKit::ParamMap& params) override {
+        events.push_back({name, params});
+    }
+    void SetUserProperty(const std::string& name, const std::string& value) override {
+        properties.emplace_back(name, value);
+    }
+    int Count(const std::string& name) const;
+    // The text of parameter `param` of the last event called `name`; empty when there is none.
+    std::string LastParam(const std::string& name, const std::string& param) const;
+};
+
+class LevelFixture : public ::testing::Test {
+public:
+    // No network: the internet watchdog then makes no requests.
+    static engine::RuntimeOptions Offline() {
+        engine::RuntimeOptions options;
+        options.offline = true;
+        return options;
+    }
+
+protected:
+    static constexpr const char* kLevel1 = "TestLevel1";
+    static constexpr const char* kLevel2 = "TestLevel2";
+    static constexpr const char* kLevel3 = "TestLevel3";
+
+    explicit LevelFixture(engine::RuntimeOptions options = Offline());
+    ~LevelFixture() override;
+
+    engine::Runtime& runtime() { return *runtime_; }
+    const engine::LogSystem& log() { return runtime_->log(); }
+    void Step(double dt = 1.0 / 60.0) { runtime_->Step(dt); }
+    void RunFor(double seconds) { runtime_->RunFor(seconds); }
+
+    // Loads a level scene and runs the frame it activates in and the next one (CanvasLoader's
+    // Start has run then).
+    void LoadLevel(const std::string& name);
+    // Sets the saved level counters.
+    static void SetProgress(int level, int levelCount);
+    // The level-start press: the first joystick press of the level.
+    void PressJoystick();
+
+    static game::ManagerUI& ui();
+    static std::string ActiveScene();
+    // Whether a Ref'd object of the UI is active in the hierarchy.
+    static bool Shown(const engine::Ref<engine::GameObject>& object);
+    // Every live ManagerUI (pending destruction excluded).
+    static int ManagerUICount();
+    int LogCount(const std::string& text) const;
+
+    std::shared_ptr<RecordingLevelAds> ads = std::make_shared<RecordingLevelAds>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    engine::Ref<game::MainController> mainController;
+
+private:
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace leveltest
