@@ -9,6 +9,8 @@
 #include "StartupFixture.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "game/startup/LoadingScreenController.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
@@ -181,6 +183,31 @@ INSTANTIATE_TEST_SUITE_P(
         FinishCase{"AgeGateAsksFirstTime", {{"use_popup_age", "true"}}, false, true},
         FinishCase{"AgeGateSkipsSubmittedAge", {{"use_popup_age", "true"}}, true, false}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The loading scene's debug panel travels with MainController into the levels, and its button
+// jumps to the level typed in its field.
+TEST_F(LoadingScreenTest, DebugPanelOfTheLoadingSceneJumpsBetweenLevels) {
+    StartLoadingScene();
+    RunSampling(15);
+    ASSERT_EQ(ActiveScene(), "Level1") << Lines();
+
+    engine::GameObject* panel = engine::GameObject::Find("MainController/DebugCanvas/InGameDebug");
+    ASSERT_TRUE(panel) << "the panel is shown in a development build and survives the scene change";
+    auto* field = panel->transform()->Find("LevelInput")->gameObject()->GetComponent<engine::InputField>();
+    auto* jump = panel->transform()->Find("Jump")->gameObject()->GetComponent<engine::Button>();
+    ASSERT_TRUE(field && jump);
+    field->text = "5";  // three levels, replay from 2: count 5 plays entry 2
+    jump->Press();
+    Step();
+    EXPECT_EQ(ActiveScene(), "Level2");
+    EXPECT_EQ(UserData::levelCount, 5);
+}
 
 }  // namespace
 }  // namespace game
