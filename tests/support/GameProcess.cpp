@@ -1,0 +1,111 @@
+#include "support/GameProcess.h"
+
+#include <atomic>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+std::optional<LogEntry> GameRun::First(const std::string& fragment) const {
+    for (const LogEntry& e : log)
+        if (e.text.find(fragment) != std::string::npos) return e;
+    return std::nullopt;
+}
+
+int GameRun::Count(const std::string& fragment) const {
+    int n = 0;
+    for (const LogEntry& e : log)
+        if (e.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+std::string GameRun::Dump() const {
+    std::ostringstream out;
+    out << "exit " << exitCode << "\n--- output ---\n" << output << "--- log ---\n";
+    for (const LogEntry& e : log) out << "  [" << e.time << "] " << e.text << "\n";
+    return out.str();
+}
+
+std::vector<LogEntry> ReadLogFile(const fs::path& file) {
+    std::vector<LogEntry> entries;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        // "[   12.345] text"
+        const size_t close = line.find("] ");
+        if (line.empty() || line[0] != '[' || close == std::string::npos) continue;
+        entries.push_back({std::stod(line.substr(1, close - 1)), line.substr(close + 2)});
+    }
+    return entries;
+}
+
+GameProcess::GameProcess() {
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() /
+            ("catgetaway-process-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+}
+
+GameProcess::~GameProcess() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+namespace {
+// Runs `argv` with stdout and stderr going to `outputFile`; returns the exit status.
+int Spawn(const std::vector<std::string>& argv, const fs::path& outputFile) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadWhole(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+GameRun GameProcess::Run(const std::vector<std::string>& args, bool withLog) {
+    const int n = ++runs_;
+    const fs::path logFile = root_ / ("run" + std::to_string(n) + ".log");
+    const fs::path outFile = root_ / ("run" + std::to_string(n) + ".out");
+    std::vector<std::string> argv{CATGETAWAY_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    if (withLog) {
+        argv.push_back("--log");
+        argv.push_back(logFile.string());
+    }
+    GameRun run;
+    run.exitCode = Spawn(argv, outFile);
+    run.output = ReadWhole(outFile);
+    if (withLog) run.log = ReadLogFile(logFile);
+    return run;
+}
+
+GameRun GameProcess::Prefs(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"prefs", "--data-dir", dataDir().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return Run(all, false);
+}
+
+}  // namespace testsupport
