@@ -1,0 +1,89 @@
+// The ManagerUI prefab as a player meets it: taps routed by the engine's pointer routing reach the
+// operations its buttons are bound to, the home group lets the first press through to the
+// joystick, and a popup's continue control cannot be tapped before its countdown ends.
+
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+#include "engine/app/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/level/ManagerUI.h"
+#include "game/startup/UserData.h"
+
+namespace leveltest {
+namespace {
+
+class PrefabWiringTest : public LevelFixture {
+protected:
+    // Taps the middle of the object at `path` under the ManagerUI prefab.
+    void Tap(const std::string& path) {
+        engine::Transform* target = ui().transform()->Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        auto* rect = dynamic_cast<engine::RectTransform*>(target);
+        ASSERT_NE(rect, nullptr) << path;
+        const auto corners = rect->GetWorldCorners();
+        TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    }
+    void TapAt(engine::Vector2 point) {
+        auto& input = runtime().Get<engine::InputSystem>();
+        input.PointerDown(0, point);
+        Step();
+        input.PointerUp(0, point);
+        Step();
+    }
+};
+
+TEST_F(PrefabWiringTest, FirstPressAnywhereGoesThroughTheHomeGroupToTheJoystick) {
+    LoadLevel(kLevel2);
+    TapAt({540, 700});
+    EXPECT_FALSE(Shown(ui().goHomeUI));
+    EXPECT_TRUE(Shown(ui().btnBack));
+    EXPECT_EQ(analytics->Count("level_start"), 1);
+}
+
+TEST_F(PrefabWiringTest, NextLevelCanBeTappedOnceTheCountdownHasEnded) {
+    SetProgress(2, 2);
+    LoadLevel(kLevel2);
+    ui().ShowPopupWin();
+    RunFor(1.0);
+    Tap("PopupWin/BtnNext");
+    Step();
+    EXPECT_EQ(ActiveScene(), kLevel2) << "the control is still hidden";
+
+    RunFor(3.5);
+    Tap("PopupWin/BtnNext");
+    Step();
+    EXPECT_EQ(ActiveScene(), kLevel3);
+}
+
+TEST_F(PrefabWiringTest, LosePopupButtonsReplayAndSkip) {
+    SetProgress(2, 2);
+    LoadLevel(kLevel2);
+    ui().ShowPopupLose();
+    Tap("PopupLose/BtnSkipByVideo");
+    EXPECT_EQ(ads->Positions("rewarded"), std::vector<std::string>{"level_lose"});
+    Step();
+    EXPECT_EQ(ActiveScene(), kLevel3);
+
+    ui().ShowPopupLose();
+    RunFor(4.5);
+    Tap("PopupLose/BtnReplay");
+    Step();
+    EXPECT_EQ(ActiveScene(), kLevel3);
+    EXPECT_EQ(game::UserData::level, 3);
+    EXPECT_FALSE(Shown(ui().goPopupLose)) << "reloaded: the level started again";
+}
+
+TEST_F(PrefabWiringTest, HudAndMenuButtons) {
+    LoadLevel(kLevel2);
+    Tap("IngameUI/BtnSkinShop");
+    EXPECT_TRUE(Shown(ui().goPopupSkinShop));
+    EXPECT_TRUE(Shown(ui().goOverLaySkinShop));
+
+    LoadLevel(kLevel2);
+    Tap("StarMenu/BtnSettings");
+    EXPECT_TRUE(ui().transform()->Find("PopupSettings")->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace leveltest
