@@ -23,6 +23,15 @@ std::string AndroidBridge::secureAndroidId() {
 void AndroidBridge::Vibrate(long milliseconds) {
     Device().Vibrate(milliseconds);
 }
+void AndroidBridge::VibratePattern(const std::vector<long>& pattern, int repeat) {
+    Device().VibratePattern(pattern, repeat);
+}
+void AndroidBridge::CancelVibration() {
+    Device().CancelVibration();
+}
+bool AndroidBridge::hasVibrator() {
+    return Device().hasVibrator();
+}
 int AndroidBridge::vibrationCount() {
     return Device().vibrationCount();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/DesktopAndroidDevice.h"
 
@@ -17,6 +18,10 @@ public:
     // Stable per data folder.
     static std::string secureAndroidId();
     static void Vibrate(long milliseconds);
+    // Waits and vibrations alternating, from a wait; `repeat` -1 for one pass.
+    static void VibratePattern(const std::vector<long>& pattern, int repeat);
+    static void CancelVibration();
+    static bool hasVibrator();
     static int vibrationCount();
     static void SetVibrationHandler(std::function<void(long milliseconds)> handler);
     // Answered on the main thread next frame.

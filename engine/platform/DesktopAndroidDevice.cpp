@@ -89,6 +89,25 @@ void DesktopAndroidDevice::Vibrate(long milliseconds) {
     if (vibrationHandler_) vibrationHandler_(milliseconds);
 }
 
+void DesktopAndroidDevice::VibratePattern(const std::vector<long>& pattern, int repeat) {
+    ++vibrationCount_;
+    std::string text;
+    long vibrating = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(pattern[i]);
+        if (i % 2 == 1 && pattern[i] > 0) vibrating += pattern[i];
+    }
+    lastVibrationMs_ = vibrating;
+    Debug::Log("[Vibration] pattern " + text + " ms, repeat " + std::to_string(repeat));
+    if (vibrationHandler_ && vibrating > 0) vibrationHandler_(vibrating);
+}
+
+void DesktopAndroidDevice::CancelVibration() {
+    ++cancelCount_;
+    Debug::Log("[Vibration] cancel");
+}
+
 void DesktopAndroidDevice::RequestPermission(const std::string& permission, PermissionCallbacks callbacks) {
     ++permissionRequests_;
     const bool grant = granted_->contains(permission) || !policy_ || policy_(permission);

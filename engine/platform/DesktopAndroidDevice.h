@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/MainThreadQueue.h"
 
@@ -46,6 +47,18 @@ public:
     void SetVibrationHandler(std::function<void(long milliseconds)> handler) {
         vibrationHandler_ = std::move(handler);
     }
+    // vibrator.vibrate(pattern, repeat): `pattern` alternates waits and vibrations in milliseconds,
+    // starting with a wait; `repeat` is the index to loop from, -1 for one pass. Logs
+    // "[Vibration] pattern 0, 5, 5, 5 ms, repeat -1", counts as one vibration and passes the
+    // vibrating time of one pass to the handler (when there is any).
+    void VibratePattern(const std::vector<long>& pattern, int repeat);
+    // vibrator.cancel(): logs "[Vibration] cancel". Nothing else here: the desktop's vibrations end
+    // by themselves.
+    void CancelVibration();
+    int cancelCount() const { return cancelCount_; }
+    // vibrator.hasVibrator(): true unless a test says the device has none.
+    bool hasVibrator() const { return hasVibrator_; }
+    void SetHasVibrator(bool hasVibrator) { hasVibrator_ = hasVibrator; }
 
     // Answers on the main thread at the next frame (never inside the call): granted when the
     // permission is held already or the policy grants it, denied otherwise. The default policy
@@ -64,6 +77,8 @@ private:
     int vibrationCount_ = 0;
     long lastVibrationMs_ = 0;
     std::function<void(long)> vibrationHandler_;
+    int cancelCount_ = 0;
+    bool hasVibrator_ = true;
     PermissionPolicy policy_;
     // Shared with answers still waiting in the queue, which may run after this object is gone.
     std::shared_ptr<std::set<std::string>> granted_ = std::make_shared<std::set<std::string>>();
