@@ -29,12 +29,12 @@ SettingsFixture::SettingsFixture(engine::RuntimeOptions options) : RuntimeFixtur
         facade->SetBackend(analytics);
 }
 
-game::SoundController* SettingsFixture::PlaceSoundController() {
+game::SoundController* PlaceSoundController() {
     engine::GameObject* go = engine::Instantiate(engine::Resources::LoadPrefab("SoundController"));
     return go ? go->GetComponent<game::SoundController>() : nullptr;
 }
 
-game::SettingsController* SettingsFixture::PlacePopup() {
+game::SettingsController* PlacePopup() {
     engine::GameObject* canvas = engine::GameObject::CreateUI("Canvas");
     canvas->AddComponent<engine::Canvas>();
     engine::GameObject* popup =

@@ -29,14 +29,14 @@ public:
 
 engine::RuntimeOptions OfflineOptions();
 
+// The "SoundController" prefab placed in the active scene, and its controller.
+game::SoundController* PlaceSoundController();
+// The "PopupSettings" prefab under a screen-space canvas, shown, and its controller.
+game::SettingsController* PlacePopup();
+
 class SettingsFixture : public testsupport::RuntimeFixture {
 protected:
     explicit SettingsFixture(engine::RuntimeOptions options = OfflineOptions());
-
-    // The "SoundController" prefab placed in the active scene, and its controller.
-    static game::SoundController* PlaceSoundController();
-    // The "PopupSettings" prefab under a screen-space canvas, shown, and its controller.
-    static game::SettingsController* PlacePopup();
 
     engine::SilentAudioBackend& audio() { return *runtime().Get<engine::AudioSystem>().silentBackend(); }
     // The clips started so far (main clips and one-shots), in order.
