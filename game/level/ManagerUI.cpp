@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/cat/JoystickLevelStart.h"
 #include "game/level/LevelAds.h"
+#include "game/police/PoliceController.h"
 #include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
 #include "game/startup/LevelSequence.h"
@@ -62,6 +63,10 @@ bool InTutorialLevel() {
     return engine::SceneManager::GetActiveScene().buildIndex() == kTutorialBuildIndex;
 }
 
+void PlaySound(int index) {
+    if (SoundController* sound = SoundController::instance.Get()) sound->PlaySound(index);
+}
+
 void LogAnalyticsEvent(const std::string& name) {
     if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics()) analytics->LogEvent(name);
 }
@@ -87,8 +92,9 @@ void ManagerUI::Awake() {
 void ManagerUI::OnEnable() {
     if (instance.Get() != this || soundsAdded_) return;
     soundsAdded_ = true;
-    // SOUND-CONTROLLER: SoundController::instance->AddSoundForButtons(gameObject()) once the
-    // settings code offers it.
+    // A sound controller placed in the same scene is awake by now: a scene wakes all its objects
+    // before it enables them.
+    if (SoundController* sound = SoundController::instance.Get()) sound->AddSoundForButtons(gameObject());
 }
 
 void ManagerUI::LateUpdate() {
@@ -106,7 +112,7 @@ void ManagerUI::ActionStartLevel() {
 
     SpawnJoystick();
 
-    // SOUND-CONTROLLER: SoundController::instance->PlayMusic() once the settings code offers it.
+    if (SoundController* sound = SoundController::instance.Get()) sound->PlayMusic();
 
     if (engine::Canvas* canvas = canvasUI.Get()) {
         canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
@@ -118,7 +124,7 @@ void ManagerUI::ActionStartLevel() {
 
     isWin = false;
     isLose = false;
-    // POLICE-CONTROLLER: PoliceController::availableToCatch = true once game/police lands.
+    PoliceController::availableToCatch = true;
 
     level = UserData::levelCount;
     isSkinCompleted = false;
@@ -205,8 +211,7 @@ void ManagerUI::ShowPopupWin() {
 void ManagerUI::ActionShowPopupWin() {
     SetShown(goIngameUI, false);
     ShowEndLevelPopups();
-    // SOUND-CONTROLLER: SoundController::instance->PlaySound(kSoundWin) once the settings code
-    // offers it.
+    PlaySound(kSoundWin);
     if (InTutorialLevel()) LogAnalyticsEvent("tutorial_complete");
     if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics())
         analytics->CampaignLevelComplete(UserData::levelCount);
@@ -256,8 +261,7 @@ void ManagerUI::ActionShowPopupLose() {
     SetShown(goIngameUI, false);
     SetShown(goPopupLose, true);
     SetShown(goOverLayLose, true);
-    // SOUND-CONTROLLER: SoundController::instance->PlaySound(kSoundLose) once the settings code
-    // offers it.
+    PlaySound(kSoundLose);
     LogLevelEnd(LevelTrackingResult::lose);
     ReportOutcome();
 }

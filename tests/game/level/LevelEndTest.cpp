@@ -6,6 +6,7 @@
 #include "LevelFixture.h"
 #include "engine/app/RunReport.h"
 #include "game/level/ManagerUI.h"
+#include "game/settings/SoundController.h"
 #include "game/startup/UserData.h"
 
 namespace leveltest {
@@ -88,6 +89,8 @@ TEST_F(LevelEndTest, WinShowsThePlainWinPopupAndReportsTheLevel) {
     EXPECT_EQ(analytics->Count("level_end"), 1);
     EXPECT_EQ(analytics->LastParam("level_end", "result"), "1");
     EXPECT_EQ(ActiveScene(), kLevel2) << "the next level loads only from the popup";
+    EXPECT_EQ(PlayCount("effect8"), 1);
+    EXPECT_EQ(PlayCount("effect6"), 0);
 }
 
 // The level list is TestLevel1..3 with the replay tail starting at entry 2.
@@ -145,6 +148,19 @@ TEST_F(LevelEndTest, LoseShowsTheLosePopupAndLeavesTheCountersAlone) {
     EXPECT_EQ(UserData::level, 2);
     EXPECT_EQ(UserData::levelCount, 5);
     EXPECT_TRUE(analytics->properties.empty());
+    EXPECT_EQ(PlayCount("effect6"), 1);
+    EXPECT_EQ(PlayCount("effect8"), 0);
+}
+
+TEST_F(LevelEndTest, EndSoundsAreSkippedWithoutASoundController) {
+    Play(kLevel2, 2, 2);
+    engine::Object::Destroy(game::SoundController::instance->gameObject());
+    Step();
+    ui().ShowPopupLose();
+    ui().ShowPopupWin();
+    EXPECT_TRUE(Shown(ui().goPopupWin));
+    EXPECT_TRUE(Shown(ui().goPopupLose));
+    EXPECT_EQ(PlayCount("effect6") + PlayCount("effect8"), 0);
 }
 
 TEST_F(LevelEndTest, ReplayReloadsTheSameLevel) {

@@ -4,10 +4,14 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "game/level/CanvasLoader.h"
 #include "game/level/ManagerUI.h"
+#include "game/settings/SoundController.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
 #include "toolkit/firebase/OrbAnalytics.h"
@@ -80,6 +84,21 @@ void BuildLevel() {
     camera->AddComponent<engine::Camera>();
 
     engine::Instantiate(engine::Resources::LoadPrefab("ManagerUI"));
+
+    // The sound controller the level scenes place, listed after the level UI. Effect i is the tone
+    // "effect<i>", music i the tone "music<i>".
+    engine::GameObject* sound = engine::GameObject::Create("SoundController");
+    auto* effects = sound->AddComponent<engine::AudioSource>();
+    auto* music = sound->AddComponent<engine::AudioSource>();
+    auto* controller = sound->AddComponent<game::SoundController>();
+    for (int i = 0; i < 9; ++i)
+        controller->listAudios.push_back(
+            engine::AudioClip::Tone("effect" + std::to_string(i), 200.0f + 50 * i, 0.2f));
+    for (int i = 0; i < 2; ++i)
+        controller->listMusics.push_back(
+            engine::AudioClip::Tone("music" + std::to_string(i), 100.0f + 20 * i, 30));
+    controller->audioSource = effects;
+    controller->audioSourceMusic = music;
 
     engine::GameObject* map = engine::GameObject::Create("Map");
     engine::GameObject* start = engine::GameObject::Create("CatStart", map->transform());
@@ -163,6 +182,19 @@ int LevelFixture::ManagerUICount() {
     for (game::ManagerUI* ui : engine::FindObjectsOfType<game::ManagerUI>(true))
         if (!ui->IsPendingDestroy() && !ui->gameObject()->IsPendingDestroy()) ++count;
     return count;
+}
+
+std::vector<std::string> LevelFixture::PlayedClips() {
+    std::vector<std::string> clips;
+    if (engine::SilentAudioBackend* audio = runtime().Get<engine::AudioSystem>().silentBackend())
+        for (const engine::AudioCall& call : audio->Plays())
+            clips.push_back(call.clip);
+    return clips;
+}
+
+int LevelFixture::PlayCount(const std::string& clip) {
+    const std::vector<std::string> clips = PlayedClips();
+    return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
 }
 
 int LevelFixture::LogCount(const std::string& text) const {

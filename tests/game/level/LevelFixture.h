@@ -108,6 +108,9 @@ protected:
     // Every live ManagerUI (pending destruction excluded).
     static int ManagerUICount();
     int LogCount(const std::string& text) const;
+    // The clips played so far (the silent audio backend's Play calls), and how often `clip` was.
+    std::vector<std::string> PlayedClips();
+    int PlayCount(const std::string& clip);
 
     std::shared_ptr<RecordingLevelAds> ads = std::make_shared<RecordingLevelAds>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();

@@ -12,6 +12,7 @@
 #include "game/cat/JoystickLevelStart.h"
 #include "game/level/CanvasLoader.h"
 #include "game/level/ManagerUI.h"
+#include "game/police/PoliceController.h"
 #include "game/settings/Vibration.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
@@ -52,6 +53,7 @@ TEST_F(LevelStartTest, StartResetsWhatTheLastLevelLeft) {
     m.goHomeUI->SetActive(false);
     m.goIngameUI->SetActive(false);
     m.maskTransformSkin->gameObject()->SetActive(false);
+    game::PoliceController::availableToCatch = false;  // the cat hid in its box
 
     LoadLevel(kLevel2);
 
@@ -64,6 +66,7 @@ TEST_F(LevelStartTest, StartResetsWhatTheLastLevelLeft) {
     EXPECT_FALSE(ManagerUI::isWin);
     EXPECT_FALSE(ManagerUI::isLose);
     EXPECT_FALSE(m.isSkinCompleted);
+    EXPECT_TRUE(game::PoliceController::availableToCatch);
     EXPECT_EQ(m.level, 3);
     EXPECT_EQ(m.txtLevelWin->text, "LEVEL 3");
     EXPECT_EQ(m.txtLevelWinProgess->text, "LEVEL 3");
@@ -80,6 +83,17 @@ TEST_F(LevelStartTest, CanvasFollowsTheMainCameraOfEachLevel) {
 
     LoadLevel(kLevel2);
     EXPECT_EQ(canvas->worldCamera.Get(), engine::Camera::main()) << "bound to the new level's camera";
+}
+
+TEST_F(LevelStartTest, EveryStartRestartsTheMusic) {
+    LoadLevel(kLevel1);
+    EXPECT_EQ(PlayedClips(), std::vector<std::string>{"music0"}) << "the home screen's music";
+    LoadLevel(kLevel2);
+    LoadLevel(kLevel3);
+    int music = 0;
+    for (const std::string& clip : PlayedClips())
+        music += clip.rfind("music", 0) == 0;
+    EXPECT_EQ(music, 3);
 }
 
 TEST_F(LevelStartTest, VibrationSwitchComesFromThePlayerData) {

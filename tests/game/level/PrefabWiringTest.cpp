@@ -77,12 +77,17 @@ TEST_F(PrefabWiringTest, LosePopupButtonsReplayAndSkip) {
 TEST_F(PrefabWiringTest, HudAndMenuButtons) {
     LoadLevel(kLevel2);
     Tap("IngameUI/BtnSkinShop");
+    EXPECT_EQ(PlayCount("effect0"), 1) << "every button of the level UI clicks";
     EXPECT_TRUE(Shown(ui().goPopupSkinShop));
     EXPECT_TRUE(Shown(ui().goOverLaySkinShop));
 
     LoadLevel(kLevel2);
     Tap("StarMenu/BtnSettings");
     EXPECT_TRUE(ui().transform()->Find("PopupSettings")->gameObject()->activeSelf());
+    EXPECT_EQ(PlayCount("effect0"), 2) << "once per tap, also after a second level start";
+
+    Tap("PopupSettings/Panel/BtnRate");
+    EXPECT_EQ(LogCount("FORCE SHOW RATE"), 1) << "the settings popup's rate button";
 }
 
 }  // namespace
