@@ -5,6 +5,7 @@
 #include "SettingsFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "game/level/ManagerUI.h"
@@ -156,6 +157,49 @@ TEST_F(SoundControllerTest, ShortMusicListIsReportedAndPlaysNothing) {
     EXPECT_TRUE(PlayedClips().empty());
     EXPECT_TRUE(
         log().Contains("SoundController: no music clip 1 on 'SoundController(Clone)' (listMusics has 1)"));
+}
+
+// A controller without its own music source uses the background music source's, in whichever
+// order the two appear.
+TEST(BackgroundMusicSourceTest, ControllerFindsTheMusicSourceEitherWayRound) {
+    for (bool musicSourceFirst : {true, false}) {
+        SCOPED_TRACE(musicSourceFirst ? "music source first" : "controller first");
+        engine::Runtime run(OfflineOptions());
+        UserData::musicOn = false;
+        auto makeMusicSource = [] {
+            engine::GameObject* go = engine::GameObject::Create("BackgroundMusic");
+            go->SetActive(false);
+            go->AddComponent<engine::AudioSource>()->playOnAwake = false;
+            go->AddComponent<game::BackgroundMusicSource>();
+            go->SetActive(true);
+            return go->GetComponent<engine::AudioSource>();
+        };
+        auto makeController = [] {
+            engine::GameObject* go = engine::GameObject::Create("SoundController");
+            go->SetActive(false);
+            auto* controller = go->AddComponent<SoundController>();
+            controller->listMusics = {engine::AudioClip::Tone("home", 200, 10),
+                                      engine::AudioClip::Tone("play", 300, 10)};
+            go->SetActive(true);
+            return controller;
+        };
+        engine::AudioSource* music = nullptr;
+        SoundController* controller = nullptr;
+        if (musicSourceFirst) {
+            music = makeMusicSource();
+            controller = makeController();
+        } else {
+            controller = makeController();
+            music = makeMusicSource();
+        }
+        EXPECT_FALSE(music->enabled());
+        EXPECT_EQ(controller->audioSourceMusic.Get(), music);
+
+        UserData::musicOn = true;
+        EXPECT_TRUE(music->enabled());
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_EQ(music->clip->name(), "home");
+    }
 }
 
 // ---- one per run -------------------------------------------------------------------------------
