@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include "SettingsFixture.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/level/ManagerUI.h"
 #include "game/settings/SettingsController.h"
 #include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
@@ -127,6 +130,36 @@ TEST_F(SettingsControllerTest, MissingLinkIsReportedAndOpensNothing) {
     popup->OnTermServiceClick();
     EXPECT_TRUE(engine::Application::openedUrls().empty());
     EXPECT_TRUE(log().Contains("SettingsController: no terms of service link in the common settings"));
+}
+
+// ---- inside the level UI ------------------------------------------------------------------------
+
+class SettingsInLevelUITest : public SettingsFixture {};
+
+TEST_F(SettingsInLevelUITest, PopupOpensDrawnAndItsButtonsClick) {
+    UserData::vibrateOn = false;
+    engine::SceneManager::RegisterSceneBuilder("SettingsLevel", [] {
+        engine::Instantiate(engine::Resources::LoadPrefab("ManagerUI"));
+        PlaceSoundController();
+    });
+    ASSERT_TRUE(engine::SceneManager::LoadScene("SettingsLevel"));
+    Step();
+    game::ManagerUI* ui = game::ManagerUI::Instance();
+    ASSERT_NE(ui, nullptr);
+    engine::Transform* popupObject = ui->transform()->Find("PopupSettings");
+    ASSERT_NE(popupObject, nullptr);
+    auto* popup = popupObject->gameObject()->GetComponent<SettingsController>();
+    ASSERT_FALSE(popupObject->gameObject()->activeSelf());
+
+    ui->transform()->Find("StarMenu/BtnSettings")->gameObject()->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(popupObject->gameObject()->activeInHierarchy());
+    EXPECT_EQ(popup->iconVibrate->sprite, "IconVibrateOff");
+
+    audio().ClearCalls();
+    Press(popup, "Panel/ButtonMusic");
+    Press(popup, "Panel/BtnClose");
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"SfxClick", "SfxClick"}));
+    EXPECT_FALSE(popupObject->gameObject()->activeSelf());
 }
 
 // ---- across runs -------------------------------------------------------------------------------
