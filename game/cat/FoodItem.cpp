@@ -1,0 +1,20 @@
+#include "game/cat/FoodItem.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/cat/CatMovement.h"
+#include "game/cat/CatSounds.h"
+#include "game/cat/CatTriggers.h"
+
+namespace game {
+
+void FoodItem::OnTriggerEnter(engine::Collider* other) {
+    CatMovement* cat = CatOf(other);
+    if (!cat) return;
+    cat->OnEnableFoodPower();
+    CatSounds::Play(CatSounds::kPickup);
+    engine::Object::Destroy(gameObject());
+}
+
+ENGINE_REGISTER_COMPONENT(FoodItem) {}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+// How a lost level unfolds for the cat: caught by a guard, shot, electrocuted, with the timings of
+// the animations, the sound, the vibration, the hidden cat and the lose popup; and a cat that has
+// already won ignoring shots and traps.
+
+#include <gtest/gtest.h>
+
+#include "CatFixture.h"
+#include "engine/anim/Animator.h"
+#include "game/cat/CatController.h"
+#include "game/cat/CatMovement.h"
+#include "game/level/ManagerUI.h"
+#include "game/settings/Vibration.h"
+
+namespace cattest {
+namespace {
+
+using game::ManagerUI;
+
+using CatLoseTest = CatFixture;
+
+TEST_F(CatLoseTest, CaughtByAGuardTheCatPlaysCatchedThenVanishesWithAVibration) {
+    Stick({1, 0});
+    Run(0.2);
+    movement->OnCatched();
+    EXPECT_FALSE(movement->allowControl) << "control goes at once";
+    EXPECT_TRUE(movement->IsCatched());
+
+    Run(0.5);  // the guard turns and plays its catch clip
+    movement->OnCatchedCatAnimation();
+    EXPECT_EQ(CatAnimator()->GetFloat("MoveSpeed"), 0.0f);
+
+    Run(0.08);
+    EXPECT_FALSE(CatAnimator()->IsInState("Catched"));
+    EXPECT_FALSE(ManagerUI::isLose);
+    EXPECT_TRUE(SoundsPlayed().empty());
+
+    Run(0.04);  // 0.12 s after the clip's event
+    EXPECT_TRUE(CatAnimator()->IsInState("Catched"));
+    EXPECT_TRUE(ManagerUI::isLose);
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{1});
+    EXPECT_TRUE(cat->activeSelf());
+    EXPECT_TRUE(Vibrations().empty());
+
+    Run(0.15);  // 0.27 s
+    EXPECT_TRUE(cat->activeSelf());
+
+    Run(0.07);  // 0.34 s: 0.2 s after "Catched"
+    EXPECT_FALSE(cat->activeSelf());
+    EXPECT_EQ(Vibrations(), std::vector<long>{80});
+    EXPECT_FALSE(popupLose->activeSelf()) << "the guard, not the cat, opens the lose popup";
+}
+
+TEST_F(CatLoseTest, WithVibrationOffBeingCaughtDoesNotVibrate) {
+    game::Vibration::vibrateOn = false;
+    movement->OnCatched();
+    movement->OnCatchedCatAnimation();
+    Run(0.5);
+    EXPECT_FALSE(cat->activeSelf());
+    EXPECT_TRUE(Vibrations().empty());
+}
+
+TEST_F(CatLoseTest, ShotTheCatPlaysTheHitAtOnceThenDiesAndTheLosePopupOpens) {
+    movement->OnHitByBullet();
+    EXPECT_TRUE(movement->IsCatched());
+    EXPECT_FALSE(movement->allowControl);
+    EXPECT_TRUE(ManagerUI::isLose);
+    EXPECT_TRUE(CatAnimator()->IsInState("HitByBullet"));
+    EXPECT_EQ(Vibrations(), std::vector<long>{80});
+
+    Run(0.45);
+    EXPECT_TRUE(CatAnimator()->IsInState("HitByBullet"));
+    Run(0.1);
+    EXPECT_TRUE(CatAnimator()->IsInState("Dead")) << "isDead fires 0.5 s after the hit";
+
+    Run(0.4);  // 0.95 s
+    EXPECT_FALSE(popupLose->activeSelf());
+    Run(0.1);
+    EXPECT_TRUE(popupLose->activeSelf());
+    EXPECT_TRUE(cat->activeSelf()) << "a shot cat stays where it fell";
+}
+
+TEST_F(CatLoseTest, ElectrocutedTheCatShowsTheEffectThenDiesAndTheLosePopupOpens) {
+    engine::GameObject* effect = Child({0, 2});
+    ASSERT_FALSE(effect->activeSelf());
+
+    controller->PlayAnimationElectrized();
+    EXPECT_TRUE(ManagerUI::isLose);
+    EXPECT_TRUE(movement->IsCatched());
+    EXPECT_FALSE(movement->allowControl);
+    EXPECT_TRUE(CatAnimator()->IsInState("Electrized"));
+    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{4});
+    EXPECT_EQ(Vibrations(), std::vector<long>{80});
+
+    Run(0.55);
+    EXPECT_TRUE(CatAnimator()->IsInState("Dead"));
+    Run(0.4);  // 0.95 s
+    EXPECT_FALSE(popupLose->activeSelf());
+    Run(0.1);
+    EXPECT_TRUE(popupLose->activeSelf());
+}
+
+struct HazardCase {
+    const char* name;
+    void (*strike)(game::CatMovement&, game::CatController&);
+};
+
+class CatAfterWinTest : public CatFixture, public ::testing::WithParamInterface<HazardCase> {};
+
+TEST_P(CatAfterWinTest, AWonCatIgnoresTheHazard) {
+    ManagerUI::isWin = true;
+    GetParam().strike(*movement, *controller);
+    Run(1.5);
+    EXPECT_FALSE(ManagerUI::isLose);
+    EXPECT_FALSE(movement->IsCatched());
+    EXPECT_TRUE(movement->allowControl);
+    EXPECT_TRUE(CatAnimator()->IsInState("Idle"));
+    EXPECT_TRUE(Vibrations().empty());
+    EXPECT_TRUE(SoundsPlayed().empty());
+    EXPECT_FALSE(popupLose->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hazards, CatAfterWinTest,
+                         ::testing::Values(HazardCase{"Bullet",
+                                                      [](game::CatMovement& m, game::CatController&) {
+                                                          m.OnHitByBullet();
+                                                      }},
+                                           HazardCase{"ElectricTrap",
+                                                      [](game::CatMovement&, game::CatController& c) {
+                                                          c.PlayAnimationElectrized();
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cattest
