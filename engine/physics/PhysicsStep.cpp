@@ -1,8 +1,10 @@
 // The physics step: Bullet brought up to date with the transforms, one sub-step, poses written
 // back, contacts gathered.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletShapes.h"
 #include "engine/physics/Collider.h"
@@ -35,8 +37,21 @@ void PhysicsWorld::PrepareStep() {
         if (b.dying) continue;
         if (b.shapeDirty) RebuildBody(b);
         PushBodyPose(b);
+        ApplyDrag(b);
         b.preStepVelocity = b.body->getLinearVelocity();
     }
+}
+
+// The engine's drag multiplies a body's velocities by (1 − drag × dt) at every fixed step (no lower
+// than 0), the way the usual engine damps them.
+void PhysicsWorld::ApplyDrag(BodyEntry& b) {
+    if (b.rb->isKinematic()) return;
+    auto factor = [](float drag) { return std::clamp(1.0f - drag * Time::kFixedDeltaTime, 0.0f, 1.0f); };
+    btRigidBody& body = *b.body;
+    const float linear = factor(b.rb->drag());
+    const float angular = factor(b.rb->angularDrag());
+    if (linear < 1.0f) body.setLinearVelocity(body.getLinearVelocity() * linear);
+    if (angular < 1.0f) body.setAngularVelocity(body.getAngularVelocity() * angular);
 }
 
 void PhysicsWorld::PushBodyPose(BodyEntry& b) {

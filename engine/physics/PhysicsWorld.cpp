@@ -83,13 +83,6 @@ public:
     }
 };
 
-// The engine's drag multiplies the velocity by (1 − drag × dt) each step; Bullet's damping d by
-// (1 − d)^dt. Solve for d at the fixed step.
-float DampingFor(float drag) {
-    const float dt = Time::kFixedDeltaTime;
-    const float perStep = std::clamp(1.0f - drag * dt, 0.0f, 1.0f);
-    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
-}
 
 btVector3 AxisFactors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,
                       RigidbodyConstraints z) {
@@ -504,7 +497,9 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     }
-    body.setDamping(DampingFor(rb.drag()), DampingFor(rb.angularDrag()));
+    // Drag is applied by PrepareStep, not by Bullet: Bullet's damping d scales by (1 − d)^dt, and the
+    // d that matches a drag above ~14.5 rounds to exactly 1 in single precision, freezing the body.
+    body.setDamping(0, 0);
     const RigidbodyConstraints c = rb.constraints();
     using RC = RigidbodyConstraints;
     body.setLinearFactor(AxisFactors(c, RC::FreezePositionX, RC::FreezePositionY, RC::FreezePositionZ));

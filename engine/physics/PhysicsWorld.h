@@ -167,6 +167,7 @@ private:
     void ResetAllPairs();
     void PrepareStep();
     void PushBodyPose(BodyEntry& body);
+    void ApplyDrag(BodyEntry& body);
     void WriteBack();
     void GatherContacts();
     bool Accepts(const ColliderEntry& entry, int layerMask, QueryTriggerInteraction triggers) const;

@@ -211,6 +211,14 @@ TEST_F(PhysicsDynamicsTest, DragAndConstraints) {
     Steps(10);
     EXPECT_NEAR(rb->velocity().x, 10.0f * std::pow(1.0f - 2.0f * Time::kFixedDeltaTime, 10.0f), 1e-3f);
 
+    // A high drag slows a body hard but never freezes it (a precision trap of Bullet's damping).
+    Rigidbody* heavy = AddBody(Box("Heavy", {0, 0, 20}, {1, 1, 1}));
+    heavy->SetDrag(20);
+    heavy->SetVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(heavy->velocity().x, 10.0f * (1.0f - 20.0f * Time::kFixedDeltaTime), 1e-3f);
+    EXPECT_GT(heavy->position().x, 0.1f);
+
     Rigidbody* hover = AddBody(Box("Hover", {0, 10, 0}, {1, 1, 1}), true);
     hover->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
     hover->AddForceAtPosition({5, 0, 0}, {0, 0.5f, 0.5f}, ForceMode::Impulse);
