@@ -3,6 +3,8 @@
 // pauses at the chain's ends only.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "game/police/PoliceWaypoints.h"
@@ -18,6 +20,9 @@ struct AdvanceCase {
     WaypointStep expected;
 };
 
+void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class AdvanceWaypointTest : public ::testing::TestWithParam<AdvanceCase> {};
 
 TEST_P(AdvanceWaypointTest, NextStep) {
@@ -78,6 +83,9 @@ struct PauseCase {
     bool pauses;
 };
 
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class ChainEndPauseTest : public ::testing::TestWithParam<PauseCase> {};
 
 TEST_P(ChainEndPauseTest, PausesOnlyLeavingAnEnd) {
