@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Debug.h"
 #include "toolkit/ads/Advertisements.h"
 
 namespace game {
@@ -45,6 +46,22 @@ void SolMobileAdImplement::ShowAppOpen(const std::string& position, std::functio
     } else {
         done();
     }
+}
+
+void SolMobileAdImplement::ShowInterstitial(const std::string& position, std::function<void()> actionCallBack,
+                                            bool /*isInterType1*/) {
+    std::function<void()> done = Once(std::move(actionCallBack));
+    if (Advertisements* ads = Advertisements::Instance()) {
+        ads->ShowInterstitial(position, done);
+    } else {
+        done();
+    }
+}
+
+void SolMobileAdImplement::ShowRewardedVideo(const std::string& position, std::function<void()> actionCompleted) {
+    engine::Debug::Log("============> 1111111111111111111111");
+    std::function<void()> done = Once(std::move(actionCompleted));
+    if (Advertisements* ads = Advertisements::Instance()) ads->ShowRewardedVideo(position, [done](bool) { done(); });
 }
 
 }  // namespace game

@@ -1,27 +1,41 @@
 #include "game/level/LevelAds.h"
 
 #include "engine/core/StaticRegistry.h"
+#include "game/ads/SolMobileAdImplement.h"
+#include "game/startup/MainController.h"
+#include "toolkit/ads/Advertisements.h"
 
 namespace game {
 
+using OrbToolKit::Advertisements;
+
 namespace {
 
-// The default route. The game's ad glue does not offer the level-end interstitial and the rewarded
-// video yet, nor the ad manager its banners: until they land, every request behaves as the glue
-// does with no ad network configured — the continuation runs at once and no banner is shown.
-// LEVEL-ADS-GLUE: forward to MainController::instance->adsController()->ShowInterstitial(position,
-// continuation, false) / ShowRewardedVideo(position, continuation) and to
-// Advertisements::Instance()->ShowBannerCollap() / ForceShowBanner() when they exist.
+// The default route: the game's ad glue for full-screen ads, the ad manager for banners.
 class GlueLevelAds final : public LevelAds {
 public:
-    void ShowInterstitial(const std::string& /*position*/, std::function<void()> continuation) override {
-        if (continuation) continuation();
+    void ShowInterstitial(const std::string& position, std::function<void()> continuation) override {
+        if (SolMobileAdImplement* glue = Glue()) {
+            glue->ShowInterstitial(position, std::move(continuation), false);
+        } else if (continuation) {
+            continuation();  // no glue (a level started without the loading scene): nothing to wait for
+        }
     }
-    void ShowRewardedVideo(const std::string& /*position*/, std::function<void()> continuation) override {
-        if (continuation) continuation();
+    void ShowRewardedVideo(const std::string& position, std::function<void()> continuation) override {
+        if (SolMobileAdImplement* glue = Glue()) glue->ShowRewardedVideo(position, std::move(continuation));
     }
-    void ShowBannerCollap() override {}
-    void ForceShowBanner() override {}
+    void ShowBannerCollap() override {
+        if (Advertisements* ads = Advertisements::Instance()) ads->ShowBannerCollap();
+    }
+    void ForceShowBanner() override {
+        if (Advertisements* ads = Advertisements::Instance()) ads->ForceShowBanner();
+    }
+
+private:
+    static SolMobileAdImplement* Glue() {
+        MainController* main = MainController::instance.Get();
+        return main ? main->adsController() : nullptr;
+    }
 };
 
 std::shared_ptr<LevelAds> installed;

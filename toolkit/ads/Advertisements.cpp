@@ -38,6 +38,15 @@ void Advertisements::ShowInterstitial(const std::string& /*position*/,
     if (InterstitialClosed) InterstitialClosed();
 }
 
+void Advertisements::ShowRewardedVideo(const std::string& /*position*/,
+                                       std::function<void(bool)> CompleteMethod) {
+    if (CompleteMethod) CompleteMethod(true);
+}
+
+void Advertisements::ShowBannerCollap() {}
+
+void Advertisements::ForceShowBanner() {}
+
 void Advertisements::ShowAppOpenWhenLoading(const std::string& /*position*/,
                                             std::function<void()> AppOpenAdClosed) {
     if (AppOpenAdClosed) AppOpenAdClosed();

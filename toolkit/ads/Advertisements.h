@@ -42,6 +42,12 @@ public:
     // The app-open request of the loading screen (no spacing rule, no loading popup). With no
     // network ready the callback runs at once, if given.
     void ShowAppOpenWhenLoading(const std::string& position, std::function<void()> AppOpenAdClosed);
+    // The main rewarded request. With no rewarded network configured (always, for now) the reward
+    // is granted without an ad: CompleteMethod(true) at once, if given.
+    void ShowRewardedVideo(const std::string& position, std::function<void(bool)> CompleteMethod);
+    // The bottom banner, collapsible or plain. With no banner network nothing is shown.
+    void ShowBannerCollap();
+    void ForceShowBanner();
 };
 
 }  // namespace OrbToolKit

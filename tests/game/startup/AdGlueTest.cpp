@@ -1,5 +1,5 @@
-// The game's ad glue as start-up uses it: construction starts the manager, and the two opening
-// requests run their continuation exactly once.
+// The game's ad glue with no ad network configured: construction starts the manager, every request
+// runs its continuation exactly once (a rewarded video grants the reward without an ad).
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,18 @@ TEST_F(AdGlueTest, OpeningRequestsContinueExactlyOnce) {
     EXPECT_EQ(inter, 1);
     EXPECT_EQ(appOpen, 1);
     glue.ShowAppOpen("loading", nullptr);
+}
+
+TEST_F(AdGlueTest, LevelRequestsPassStraightThroughTheManager) {
+    SolMobileAdImplement glue;
+    int inter = 0, reward = 0;
+    glue.ShowInterstitial("Level_Completed", [&] { ++inter; }, false);
+    glue.ShowRewardedVideo("level_lose", [&] { ++reward; });
+    RunFor(0.5);
+    EXPECT_EQ(inter, 1);
+    EXPECT_EQ(reward, 1) << "with no rewarded network the reward is granted without an ad";
+    EXPECT_TRUE(log().Contains("============> 1111111111111111111111"));
+    glue.ShowRewardedVideo("level_lose", nullptr);
 }
 
 }  // namespace
