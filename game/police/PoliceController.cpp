@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/app/RunReport.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -235,6 +236,9 @@ void PoliceController::OnCatchCat() {
     if (engine::CapsuleCollider* capsule = capsule_.Get()) capsule->SetEnabled(false);
     cat->OnCatched();
     Invoke(&PoliceController::OnLose, kLosePopupDelay);
+    // The run report (--report) says who caught the cat and when, for headless runs of a level.
+    engine::RunReport::Set("police.catchedBy", name());
+    engine::RunReport::Set("police.catchTime", engine::Time::time());
 }
 
 void PoliceController::TurnToCatch(const Vector3& catPosition) {
