@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "PoliceFixture.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/cat/CatMovement.h"
 
 namespace policetest {
@@ -59,6 +61,53 @@ INSTANTIATE_TEST_SUITE_P(Causes, PoliceOutOfActionTest,
                          ::testing::Values(DieCase{"shot", &PoliceController::OnGetShot, 3, false},
                                            DieCase{"electrocuted", &PoliceController::OnElectrized, 4,
                                                    true}));
+
+// A bullet-sized trigger on a kinematic body that records which of the guard's colliders it meets.
+class ContactProbe : public engine::Component {
+public:
+    engine::Ref<engine::Transform> guard;
+    int touches = 0;
+    void OnTriggerEnter(engine::Collider* other) override {
+        if (guard && other->transform()->IsChildOf(guard.Get())) ++touches;
+    }
+};
+
+class PoliceBulletPassTest : public PoliceFixture {
+protected:
+    // Sweeps a probe through the guard's body at chest height, across its path; the contacts made.
+    int SweepThrough(PoliceController& guard) {
+        const Vector3 at = guard.transform()->position();
+        engine::GameObject* probe = engine::GameObject::Create("Bullet");
+        probe->transform()->SetPosition(at + Vector3(-2, 1, 0));
+        auto* body = probe->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        auto* trigger = probe->AddComponent<engine::SphereCollider>();
+        trigger->SetRadius(0.1f);
+        trigger->SetIsTrigger(true);
+        auto* contacts = probe->AddComponent<ContactProbe>();
+        contacts->guard = guard.transform();
+        for (int frame = 0; frame < 60; ++frame) {
+            probe->transform()->SetPosition(at +
+                                            Vector3(-2 + 4.0f * static_cast<float>(frame) / 60.0f, 1, 0));
+            Step(kFrame);
+        }
+        const int touches = contacts->touches;
+        engine::Object::Destroy(probe);
+        Step(kFrame);
+        return touches;
+    }
+};
+
+TEST_F(PoliceBulletPassTest, ShotGuardLetsBulletsThrough) {
+    PoliceController* guard = Guard(PoliceActionType::move, PoliceMoveType::yoyo, {{0, 0, 0}, {0, 0, 4}});
+    guard->moveSpeed = 0;
+    Step(kFrame);
+    EXPECT_GT(SweepThrough(*guard), 0) << "a guard in action stops a bullet";
+    guard->OnGetShot();
+    EXPECT_EQ(SweepThrough(*guard), 0) << "nothing of a shot guard touches a bullet";
+    EXPECT_TRUE(guard->CompareTag("BulletCanPass")) << "and bullets are told to fly on";
+}
 
 }  // namespace
 }  // namespace policetest
