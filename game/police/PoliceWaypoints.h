@@ -20,8 +20,9 @@ struct WaypointStep {
 //     index becomes the direction, so the chain is left towards index 1;
 //   - at the last point, or beyond it: yoyo steps back and reverses (it turns round), incremental
 //     jumps to the first point (closing the loop).
-// The result can lie outside the chain when the level data starts it there (a one-point chain,
-// or a direction of -1 at the first point of a yoyo); callers check before they use it.
+// The result can lie outside the chain when the level data sets the chain up so: a one-point
+// chain, or a yoyo chain stepped forwards from its first point (index -1) or backwards from its
+// last (index count). Callers check before they use it.
 WaypointStep AdvanceWaypoint(PoliceMoveType moveType, WaypointStep current, int count);
 
 // Whether the turn to `current.index` leaves an end of the chain: the point turned away from is

@@ -44,9 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AdvanceCase{"yoyo two points: last back to first", kYoyo, 2, {1, 1}, {0, -1}},
                       AdvanceCase{"yoyo two points: first on to last", kYoyo, 2, {0, -1}, {1, 1}},
                       AdvanceCase{"yoyo beyond the last point steps back", kYoyo, 4, {5, 1}, {4, -1}},
-                      // A forward direction at the first point reverses into -1: outside the chain, which the
-                      // guard refuses before using it.
+                      // Directions the chain's ends do not expect step off the chain; the guard refuses
+                      // such an index before using it.
                       AdvanceCase{"yoyo forward at the first point", kYoyo, 4, {0, 1}, {-1, -1}},
+                      AdvanceCase{"yoyo backward at the last point", kYoyo, 2, {1, -1}, {2, 1}},
                       AdvanceCase{"incremental inside, forward", kLoop, 4, {2, 1}, {3, 1}},
                       AdvanceCase{"incremental inside, backward", kLoop, 4, {2, -1}, {1, -1}},
                       AdvanceCase{"incremental at the last point closes the loop", kLoop, 4, {3, 1}, {0, 1}},
