@@ -152,5 +152,25 @@ TEST_F(CatchFlowTest, ReplayTracksANewStartAndSkippingMovesOn) {
     EXPECT_EQ(AnalyticsTape::Param(second, "is_first_time"), "True");
 }
 
+TEST_F(CatchFlowTest, SkippingTheLastLevelWrapsToTheReplayStart) {
+    // A one-level list: the skip wraps to level_start_replay (1), the count goes on, and the level
+    // property is not sent for a wrap.
+    Launch("level1_lose_replay_skip.json", {{"level_config", "[\"Level1\"]"}, {"level_start_replay", "1"}});
+    ASSERT_TRUE(RunUntil([&] { return analytics->Events("level_end").size() == 2; }, 25)) << LogDump();
+    const game::CatMovement* before = Cat();
+    ASSERT_TRUE(RunUntil([&] { return Cat() && Cat() != before; }, 25.5)) << "the level was not loaded again";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level1");
+    EXPECT_EQ(game::UserData::levelCount, 2);
+    EXPECT_EQ(game::UserData::level, 1);
+    for (const AnalyticsTape::Entry& e : analytics->entries)
+        EXPECT_FALSE(e.isProperty && e.name == "up_level") << e.propertyValue;
+
+    // The level reported is the count: level 1's scene plays as "level_2", for the first time.
+    ASSERT_TRUE(RunUntil([&] { return analytics->Events("level_start").size() == 3; }, 27));
+    const AnalyticsTape::Entry& start = *analytics->Events("level_start")[2];
+    EXPECT_EQ(AnalyticsTape::Param(start, "level_name"), "level_2");
+    EXPECT_EQ(AnalyticsTape::Param(start, "is_first_time"), "True");
+}
+
 }  // namespace
 }  // namespace flowtest
