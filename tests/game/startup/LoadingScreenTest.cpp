@@ -193,6 +193,8 @@ namespace {
 // The loading scene's debug panel travels with MainController into the levels, and its button
 // jumps to the level typed in its field.
 TEST_F(LoadingScreenTest, DebugPanelOfTheLoadingSceneJumpsBetweenLevels) {
+    Set("level_config", R"(["Level1","Level2","Level3"])");
+    Set("level_start_replay", "2");
     StartLoadingScene();
     RunSampling(15);
     ASSERT_EQ(ActiveScene(), "Level1") << Lines();

@@ -89,7 +89,7 @@ TEST_F(StartupBadInputTest, ReplayStartOutsideTheListIsClampedWithAWarning) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replay);
-        options().settings = {{"level_start_replay", c.replay}};
+        options().settings = {{"level_config", R"(["Level1","Level2","Level3"])"}, {"level_start_replay", c.replay}};
         RunStartUp();
         EXPECT_EQ(UserData::level_start_replay, c.stored);
         if (c.warning) {
@@ -103,6 +103,8 @@ TEST_F(StartupBadInputTest, ReplayStartOutsideTheListIsClampedWithAWarning) {
 }
 
 TEST_F(StartupBadInputTest, SavedLevelBeyondTheListContinuesInsideIt) {
+    Set("level_config", R"(["Level1","Level2","Level3"])");
+    Set("level_start_replay", "2");
     Start();
     UserData::level = 7;  // saved while the list was longer
     ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
