@@ -14,8 +14,8 @@ std::vector<FlagSpec>& RegisteredFlags() {
 }
 }  // namespace
 
-bool RegisterFlag(FlagSpec spec) {
-    RegisteredFlags().push_back(std::move(spec));
+bool RegisterFlag(FlagSpec flag) {
+    RegisteredFlags().push_back(std::move(flag));
     return true;
 }
 

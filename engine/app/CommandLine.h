@@ -44,6 +44,6 @@ struct FlagSpec {
     std::string help;
 };
 // Returns true so that it can initialise a namespace-scope constant.
-bool RegisterFlag(FlagSpec spec);
+bool RegisterFlag(FlagSpec flag);
 
 }  // namespace engine

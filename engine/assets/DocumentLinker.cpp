@@ -26,25 +26,25 @@ public:
     bool ResolveReference(const nlohmann::json& json, const ReferenceTarget& target, Object*& out,
                           std::string& error) override {
         out = nullptr;
-        ReferenceSpec spec;
-        if (!ParseReference(json, spec, error)) return false;
+        ReferenceSpec reference;
+        if (!ParseReference(json, reference, error)) return false;
         LinkedReference linked;
-        if (spec.external) {
-            if (!externals_ || *spec.external >= externals_->size()) {
+        if (reference.external) {
+            if (!externals_ || *reference.external >= externals_->size()) {
                 error =
                     "{\"object\": n} references exist only in copies of live objects; use {\"ref\": "
                     "\"path\"}";
                 return false;
             }
             linked.node = nullptr;
-            linked.external = (*externals_)[*spec.external];
+            linked.external = (*externals_)[*reference.external];
             value_.references.push_back(linked);
             return true;
         }
-        const DocumentNode* node = ResolvePath(spec.path, *value_.scope, owner_, error);
+        const DocumentNode* node = ResolvePath(reference.path, *value_.scope, owner_, error);
         if (!node) return false;
         linked.node = node;
-        if (target.kind != ReferenceTarget::Kind::Component && !spec.component.empty()) {
+        if (target.kind != ReferenceTarget::Kind::Component && !reference.component.empty()) {
             error = "\"component\" is for references to components; this field takes a " + target.typeName;
             return false;
         }
@@ -62,8 +62,8 @@ public:
                 break;
             case ReferenceTarget::Kind::Component: {
                 const ComponentTypeInfo* named = nullptr;
-                if (!spec.component.empty()) {
-                    named = FindComponentType(spec.component, error);
+                if (!reference.component.empty()) {
+                    named = FindComponentType(reference.component, error);
                     if (!named) return false;
                     if (!target.accepts(*named)) {
                         error = "a " + named->name + " is not a " + target.typeName;
@@ -74,11 +74,11 @@ public:
                 for (size_t i = 0; i < node->components.size() && linked.component < 0; ++i) {
                     const ComponentTypeInfo& type = *node->components[i].type;
                     const bool fits = named ? type.DerivesFrom(*named) : target.accepts(type);
-                    if (fits && seen++ == spec.index) linked.component = static_cast<int>(i);
+                    if (fits && seen++ == reference.index) linked.component = static_cast<int>(i);
                 }
                 if (linked.component < 0) {
                     std::string wanted = named ? named->name : target.typeName;
-                    if (spec.index > 0) wanted += " #" + std::to_string(spec.index);
+                    if (reference.index > 0) wanted += " #" + std::to_string(reference.index);
                     error = "'" + NodePath(*node) + "' has no " + wanted + " component (" +
                             ComponentList(*node) + ")";
                     return false;

@@ -22,7 +22,7 @@ std::string Quoted(const DocumentNode& node) {
 }
 }  // namespace
 
-bool ParseReference(const nlohmann::json& value, ReferenceSpec& spec, std::string& error) {
+bool ParseReference(const nlohmann::json& value, ReferenceSpec& reference, std::string& error) {
     if (!value.is_object()) {
         error = kReferenceShape + codec::Describe(value);
         return false;
@@ -30,16 +30,16 @@ bool ParseReference(const nlohmann::json& value, ReferenceSpec& spec, std::strin
     bool hasTarget = false;
     for (const auto& [key, item] : value.items()) {
         if (key == "ref" && item.is_string()) {
-            spec.path = item.get<std::string>();
+            reference.path = item.get<std::string>();
             hasTarget = true;
         } else if (key == "object" && item.is_number_integer() && item.get<long long>() >= 0) {
-            spec.external = item.get<size_t>();
+            reference.external = item.get<size_t>();
             hasTarget = true;
         } else if (key == "component" && item.is_string()) {
-            spec.component = item.get<std::string>();
+            reference.component = item.get<std::string>();
         } else if (key == "index" && item.is_number_integer() && item.get<long long>() >= 0 &&
                    item.get<long long>() <= 1000000) {
-            spec.index = item.get<int>();
+            reference.index = item.get<int>();
         } else {
             error = kReferenceShape + codec::Describe(value);
             return false;

@@ -24,7 +24,7 @@ struct ReferenceSpec {
 };
 
 // Parses {"ref": "path", "component": "T", "index": n}. False with `error` otherwise.
-bool ParseReference(const nlohmann::json& value, ReferenceSpec& spec, std::string& error);
+bool ParseReference(const nlohmann::json& value, ReferenceSpec& reference, std::string& error);
 
 // The node `path` names, or null with `error` set.
 const DocumentNode* ResolvePath(std::string_view path, const DocumentNode& scope, const DocumentNode& owner,
