@@ -37,8 +37,10 @@ struct BusyScene {
 
 void BM_HeadlessFrame(benchmark::State& state) {
     BusyScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) scene.runtime->Step(1.0 / 60.0);
-    state.SetLabel(std::to_string(state.range(0)) + " objects, " + std::to_string(state.range(1)) + " tweens");
+    for (auto _ : state)
+        scene.runtime->Step(1.0 / 60.0);
+    state.SetLabel(std::to_string(state.range(0)) + " objects, " + std::to_string(state.range(1)) +
+                   " tweens");
 }
 BENCHMARK(BM_HeadlessFrame)->Args({1000, 100})->Args({1000, 0})->Args({0, 0})->Unit(benchmark::kMicrosecond);
 
@@ -46,9 +48,11 @@ BENCHMARK(BM_HeadlessFrame)->Args({1000, 100})->Args({1000, 0})->Args({0, 0})->U
 class Idle : public Component {};
 void BM_HeadlessFrameIdleObjects(benchmark::State& state) {
     Runtime runtime;
-    for (int i = 0; i < 1000; ++i) GameObject::Create("Idle")->AddComponent<Idle>();
+    for (int i = 0; i < 1000; ++i)
+        GameObject::Create("Idle")->AddComponent<Idle>();
     runtime.Step(1.0 / 60.0);
-    for (auto _ : state) runtime.Step(1.0 / 60.0);
+    for (auto _ : state)
+        runtime.Step(1.0 / 60.0);
 }
 BENCHMARK(BM_HeadlessFrameIdleObjects)->Unit(benchmark::kMicrosecond);
 

@@ -2,4 +2,6 @@
 // toolkit layers are linked whole so that their components register themselves.
 #include "engine/app/AppMain.h"
 
-int main(int argc, char** argv) { return engine::RunMain(argc, argv); }
+int main(int argc, char** argv) {
+    return engine::RunMain(argc, argv);
+}

@@ -17,7 +17,8 @@ namespace engine {
 namespace {
 
 int RunHeadless(AppOptions& options) {
-    if (!options.headlessRequested) std::cout << "catgetaway: no window yet, running headless\n" << std::flush;
+    if (!options.headlessRequested)
+        std::cout << "catgetaway: no window yet, running headless\n" << std::flush;
     options.runtime.headless = true;
     options.runtime.logToTerminal = true;
     if (options.runtime.dataDir.empty()) options.runtime.dataDir = DefaultDataDir();
@@ -56,14 +57,15 @@ int RunHeadless(AppOptions& options) {
     }
 
     const size_t logBefore = runtime.log().Captured().size();
-    bool loaded = options.firstScene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.firstScene);
+    bool loaded =
+        options.firstScene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.firstScene);
     if (!loaded) {
         std::string why;
         const auto& lines = runtime.log().Captured();
         for (size_t i = logBefore; i < lines.size(); ++i)
             if (lines[i].type == LogType::Error) why = lines[i].text;
-        std::cerr << "catgetaway: cannot start: " << (why.empty() ? "the first scene could not be loaded" : why)
-                  << "\n";
+        std::cerr << "catgetaway: cannot start: "
+                  << (why.empty() ? "the first scene could not be loaded" : why) << "\n";
         return 1;
     }
 

@@ -20,7 +20,8 @@ bool RegisterFlag(FlagSpec flag) {
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cat-getaway";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "cat-getaway";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "cat-getaway";
     return std::filesystem::path("cat-getaway-data");
@@ -51,8 +52,10 @@ std::string UsageText() {
            "  --seed N              seed of the engine's random generator\n";
     for (const FlagSpec& f : RegisteredFlags()) {
         std::string left = "  " + f.name + (f.argument.empty() ? "" : " " + f.argument);
-        if (left.size() < 24) left.resize(24, ' ');
-        else left += ' ';
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += ' ';
         out << left << f.help << "\n";
     }
     out << "  --help                this text\n";

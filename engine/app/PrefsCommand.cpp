@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: catgetaway prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | reset\n";
+    "usage: catgetaway prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | "
+    "reset\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "catgetaway prefs: " << problem << "\n" << kUsage;
@@ -74,7 +75,8 @@ int RunPrefsCommand(const std::vector<std::string>& args) {
             return Usage("type must be int, float or string, not '" + type + "'");
         }
         if (!db.isPersistent()) {
-            std::cerr << "catgetaway prefs: could not store '" << key << "' in " << db.path().string() << "\n";
+            std::cerr << "catgetaway prefs: could not store '" << key << "' in " << db.path().string()
+                      << "\n";
             return 1;
         }
         return 0;

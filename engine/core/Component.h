@@ -130,7 +130,8 @@ private:
     friend class GameObject;
     friend class SceneManagerState;
     friend class ComponentLifecycle;
-    void InvokeErased(MethodKey key, void (*call)(Component*, const MethodKey&), float time, float repeatRate);
+    void InvokeErased(MethodKey key, void (*call)(Component*, const MethodKey&), float time,
+                      float repeatRate);
     void CancelInvokeErased(const MethodKey& key);
     bool IsInvokingErased(const MethodKey& key) const;
     template <class T>

@@ -17,13 +17,13 @@
 namespace engine {
 
 enum class WaitKind : uint8_t {
-    None,         // runnable at the next routine pass
-    GameTime,     // until the game clock reaches wakeTime
-    RealTime,     // until the real clock reaches wakeTime
-    NextFrame,    // until a later frame's routine pass
-    Until,        // until the predicate returns true (checked every routine pass)
-    EndOfFrame,   // until the end of the current frame
-    Child,        // until the nested routine `childId` has finished
+    None,        // runnable at the next routine pass
+    GameTime,    // until the game clock reaches wakeTime
+    RealTime,    // until the real clock reaches wakeTime
+    NextFrame,   // until a later frame's routine pass
+    Until,       // until the predicate returns true (checked every routine pass)
+    EndOfFrame,  // until the end of the current frame
+    Child,       // until the nested routine `childId` has finished
 };
 
 struct WaitState {

@@ -11,7 +11,8 @@ void LogSystem::Write(LogType type, std::string_view text) {
     if (captureEnabled_) captured_.push_back(line);
     // Copy: a sink may add or remove sinks.
     auto sinks = sinks_;
-    for (const auto& entry : sinks) entry.sink(line);
+    for (const auto& entry : sinks)
+        entry.sink(line);
 }
 
 int LogSystem::AddSink(Sink sink) {
@@ -45,9 +46,15 @@ static void WriteLine(LogType type, std::string_view text) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-void Debug::Log(std::string_view text) { WriteLine(LogType::Log, text); }
-void Debug::LogWarning(std::string_view text) { WriteLine(LogType::Warning, text); }
-void Debug::LogError(std::string_view text) { WriteLine(LogType::Error, text); }
+void Debug::Log(std::string_view text) {
+    WriteLine(LogType::Log, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    WriteLine(LogType::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    WriteLine(LogType::Error, text);
+}
 
 namespace {
 
@@ -58,9 +65,9 @@ std::string AnsiForColor(std::string_view value) {
         int r, g, b;
     };
     static const Named kNamed[] = {
-        {"red", 255, 0, 0},      {"green", 0, 200, 0},      {"blue", 80, 120, 255},  {"yellow", 255, 220, 0},
-        {"cyan", 0, 220, 220},   {"magenta", 255, 0, 255},  {"white", 255, 255, 255}, {"black", 0, 0, 0},
-        {"orange", 255, 165, 0}, {"lime", 0, 255, 0},       {"grey", 160, 160, 160},  {"gray", 160, 160, 160},
+        {"red", 255, 0, 0},       {"green", 0, 200, 0},     {"blue", 80, 120, 255},   {"yellow", 255, 220, 0},
+        {"cyan", 0, 220, 220},    {"magenta", 255, 0, 255}, {"white", 255, 255, 255}, {"black", 0, 0, 0},
+        {"orange", 255, 165, 0},  {"lime", 0, 255, 0},      {"grey", 160, 160, 160},  {"gray", 160, 160, 160},
         {"purple", 160, 80, 255}, {"aqua", 0, 255, 255},    {"brown", 165, 42, 42},   {"olive", 128, 128, 0},
     };
     int r = -1, g = 0, b = 0;
@@ -101,8 +108,10 @@ std::string RenderLogForTerminal(std::string_view text, bool ansi) {
                 bool handled = true;
                 if (tag.rfind("color=", 0) == 0) {
                     std::string_view value = tag.substr(6);
-                    if (!value.empty() && (value.front() == '"' || value.front() == '\'')) value.remove_prefix(1);
-                    if (!value.empty() && (value.back() == '"' || value.back() == '\'')) value.remove_suffix(1);
+                    if (!value.empty() && (value.front() == '"' || value.front() == '\''))
+                        value.remove_prefix(1);
+                    if (!value.empty() && (value.back() == '"' || value.back() == '\''))
+                        value.remove_suffix(1);
                     std::string code = ansi ? AnsiForColor(value) : "";
                     colourStack.push_back(code);
                     out += code;

@@ -16,7 +16,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() {
     // Children first (they are owned by the transform), then the other components, the transform last.
     if (transform_) transform_->children_.clear();
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1)
+        components_.pop_back();
     components_.clear();
 }
 
@@ -24,7 +25,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return CreateWith(std::move(name), parent, std::make_unique<Transform>());
 }
 
-GameObject* GameObject::CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject* GameObject::CreateWith(std::string name, Transform* parent,
+                                   std::unique_ptr<Transform> transform) {
     Runtime& rt = Runtime::Current();
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     GameObject* raw = go.get();
@@ -42,8 +44,12 @@ GameObject* GameObject::CreateWith(std::string name, Transform* parent, std::uni
     return raw;
 }
 
-int GameObject::ChildCount() const { return transform_->childCount(); }
-GameObject* GameObject::ChildObject(int index) const { return transform_->GetChild(index)->gameObject(); }
+int GameObject::ChildCount() const {
+    return transform_->childCount();
+}
+GameObject* GameObject::ChildObject(int index) const {
+    return transform_->GetChild(index)->gameObject();
+}
 GameObject* GameObject::ParentObject() const {
     Transform* p = transform_->parent();
     return p ? p->gameObject() : nullptr;
@@ -65,7 +71,8 @@ void GameObject::RecomputeActiveInHierarchy(std::vector<GameObject*>& changed) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     changed.push_back(this);
-    for (auto& child : transform_->children_) child->RecomputeActiveInHierarchy(changed);
+    for (auto& child : transform_->children_)
+        child->RecomputeActiveInHierarchy(changed);
 }
 
 void GameObject::SetActive(bool active) {
@@ -76,7 +83,8 @@ void GameObject::SetActive(bool active) {
     if (!changed.empty()) Runtime::Current().lifecycle().OnActivationChanged(changed);
 }
 
-Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component, const FrameCallbacks& callbacks) {
+Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component,
+                                            const FrameCallbacks& callbacks) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->frameCallbacks_ = callbacks;
@@ -89,7 +97,8 @@ bool GameObject::SendMessage(std::string_view method) {
     bool received = false;
     // Snapshot: a handler may add or remove components.
     std::vector<Ref<Component>> targets;
-    for (auto& c : components_) targets.emplace_back(c.get());
+    for (auto& c : components_)
+        targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c) continue;
@@ -106,10 +115,12 @@ std::vector<GameObject*> GameObject::AllObjects(bool includeInactive) {
     std::function<void(GameObject*)> walk = [&](GameObject* go) {
         if (!includeInactive && !go->activeInHierarchy_) return;
         out.push_back(go);
-        for (auto& child : go->transform_->children_) walk(child.get());
+        for (auto& child : go->transform_->children_)
+            walk(child.get());
     };
     for (Scene* scene : Runtime::Current().scenes().LoadedScenes())
-        for (auto& root : scene->roots_) walk(root.get());
+        for (auto& root : scene->roots_)
+            walk(root.get());
     return out;
 }
 
@@ -131,7 +142,8 @@ GameObject* GameObject::Find(std::string_view name) {
         for (auto& root : scene->roots_) {
             if (root->name_ != rootName || !root->activeInHierarchy_) continue;
             if (s == std::string_view::npos) return root.get();
-            if (Transform* t = root->transform_->Find(path.substr(s + 1)); t && t->gameObject()->activeInHierarchy_)
+            if (Transform* t = root->transform_->Find(path.substr(s + 1));
+                t && t->gameObject()->activeInHierarchy_)
                 return t->gameObject();
         }
     }

@@ -3,15 +3,19 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManagerState.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
-ConstructionBatch::ConstructionBatch() { Runtime::Current().lifecycle().OpenBatch(); }
-ConstructionBatch::~ConstructionBatch() { Runtime::Current().lifecycle().CloseBatch(); }
+ConstructionBatch::ConstructionBatch() {
+    Runtime::Current().lifecycle().OpenBatch();
+}
+ConstructionBatch::~ConstructionBatch() {
+    Runtime::Current().lifecycle().CloseBatch();
+}
 
 void ComponentLifecycle::LogException(Component* c, std::string_view what, const char* message) {
     std::string who = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
@@ -75,7 +79,8 @@ void ComponentLifecycle::OnActivationChanged(const std::vector<GameObject*>& cha
         GameObject* go = ref.Get();
         if (!go) continue;
         std::vector<Ref<Component>> comps;
-        for (auto& c : go->components_) comps.emplace_back(c.get());
+        for (auto& c : go->components_)
+            comps.emplace_back(c.get());
         if (go->activeInHierarchy()) {
             for (auto& cref : comps) {
                 Component* c = cref.Get();
@@ -125,10 +130,17 @@ void ComponentLifecycle::RunList(List list) {
         Component* c = entries[i].component;
         if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
         switch (list) {
-            case kFixedUpdate: SafeCall(c, kNames[list], [c] { c->FixedUpdate(); }); break;
-            case kUpdate: SafeCall(c, kNames[list], [c] { c->Update(); }); break;
-            case kLateUpdate: SafeCall(c, kNames[list], [c] { c->LateUpdate(); }); break;
-            default: break;
+            case kFixedUpdate:
+                SafeCall(c, kNames[list], [c] { c->FixedUpdate(); });
+                break;
+            case kUpdate:
+                SafeCall(c, kNames[list], [c] { c->Update(); });
+                break;
+            case kLateUpdate:
+                SafeCall(c, kNames[list], [c] { c->LateUpdate(); });
+                break;
+            default:
+                break;
         }
     }
     if (holes_[list] > 0 && holes_[list] * 4 >= entries.size()) {
@@ -158,8 +170,8 @@ void ComponentLifecycle::Detach(Component* c) {
 void ComponentLifecycle::QueueDestroy(Object* object) {
     if (object->pendingDestroy_) return;
     if (auto* t = dynamic_cast<Transform*>(object)) {
-        Debug::LogError("Destroying the transform component is not allowed: destroy '" + t->gameObject()->name() +
-                        "' instead");
+        Debug::LogError("Destroying the transform component is not allowed: destroy '" +
+                        t->gameObject()->name() + "' instead");
         return;
     }
     object->pendingDestroy_ = true;
@@ -169,8 +181,10 @@ void ComponentLifecycle::QueueDestroy(Object* object) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->pendingDestroy_ = true;
-            for (auto& c : g->components_) c->pendingDestroy_ = true;
-            for (auto& child : g->transform_->children_) stack.push_back(child.get());
+            for (auto& c : g->components_)
+                c->pendingDestroy_ = true;
+            for (auto& child : g->transform_->children_)
+                stack.push_back(child.get());
         }
     }
     destroyQueue_.push_back(object->id());
@@ -192,8 +206,8 @@ void ComponentLifecycle::DestroyNow(Object* object) {
         DestroyGameObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError("Destroying the transform component is not allowed: destroy '" + c->gameObject()->name() +
-                            "' instead");
+            Debug::LogError("Destroying the transform component is not allowed: destroy '" +
+                            c->gameObject()->name() + "' instead");
             return;
         }
         DestroyComponentNow(c);
@@ -238,7 +252,8 @@ void ComponentLifecycle::DestroyGameObjectNow(GameObject* go) {
     if (!self) return;
     for (auto& ref : subtree)
         if (GameObject* g = ref.Get())
-            for (auto& c : g->components_) Detach(c.get());  // anything started in OnDestroy
+            for (auto& c : g->components_)
+                Detach(c.get());  // anything started in OnDestroy
     std::unique_ptr<GameObject> owned;
     if (Transform* p = go->transform_->parent())
         owned = p->ReleaseChild(go);

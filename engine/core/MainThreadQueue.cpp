@@ -14,7 +14,8 @@ void MainThreadQueue::Drain() {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    for (auto& work : batch) work();
+    for (auto& work : batch)
+        work();
 }
 
 void MainThreadQueue::Close() {

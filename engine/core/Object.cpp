@@ -3,11 +3,11 @@
 #include <atomic>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManagerState.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -17,7 +17,9 @@ namespace {
 std::atomic<uint32_t> gNextGeneration{1};
 }  // namespace
 
-ObjectTable::ObjectTable() { slots_.resize(1); }
+ObjectTable::ObjectTable() {
+    slots_.resize(1);
+}
 
 ObjectId ObjectTable::Add(Object* object) {
     uint32_t index;

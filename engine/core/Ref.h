@@ -20,8 +20,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}
 
     // Null when never set or when the object has been destroyed.
     T* Get() const { return static_cast<T*>(ResolveObject(id_)); }

@@ -1,10 +1,10 @@
 #include "engine/core/Runtime.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -45,7 +45,9 @@ Runtime& Runtime::Current() {
     return *gCurrent;
 }
 
-Runtime* Runtime::CurrentOrNull() { return gCurrent; }
+Runtime* Runtime::CurrentOrNull() {
+    return gCurrent;
+}
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     previous_ = gCurrent;
@@ -67,7 +69,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         const bool ansi = isatty(fileno(stdout));
         log_.AddSink([ansi](const LogLine& line) {
             std::string text = RenderLogForTerminal(line.text, ansi);
-            const char* prefix = line.type == LogType::Error ? "error: " : line.type == LogType::Warning ? "warning: " : "";
+            const char* prefix = line.type == LogType::Error     ? "error: "
+                                 : line.type == LogType::Warning ? "warning: "
+                                                                 : "";
             std::fprintf(stdout, "%s%s\n", prefix, text.c_str());
             std::fflush(stdout);
         });
@@ -94,7 +98,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 
 Runtime::~Runtime() {
     shuttingDown_ = true;
-    for (RuntimeSubsystem* s : hookOrder_) s->OnShutdown();
+    for (RuntimeSubsystem* s : hookOrder_)
+        s->OnShutdown();
     scenes_->UnloadAll();
     lifecycle_->FlushDestroys();
     mainThreadQueue_->Close();
@@ -134,11 +139,13 @@ void Runtime::RunFixedSteps() {
         t.inFixedStep = true;
         lifecycle_->RunList(ComponentLifecycle::kFixedUpdate);
         auto hooks = hookOrder_;
-        for (RuntimeSubsystem* s : hooks) s->OnFixedStep(Time::kFixedDeltaTime);
+        for (RuntimeSubsystem* s : hooks)
+            s->OnFixedStep(Time::kFixedDeltaTime);
         t.inFixedStep = false;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(Time::kFixedDeltaTime));
+    if (steps == kMaxFixedStepsPerFrame)
+        fixedAccumulator_ = std::min(fixedAccumulator_, double(Time::kFixedDeltaTime));
 }
 
 void Runtime::Step(double dt) {
@@ -153,37 +160,43 @@ void Runtime::Step(double dt) {
     t.frameDelta = static_cast<float>(gameDelta);
     fixedAccumulator_ += gameDelta;
 
-    mainThreadQueue_->Drain();                                   // 1
+    mainThreadQueue_->Drain();  // 1
     auto hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks) s->OnInput();              // 2
+    for (RuntimeSubsystem* s : hooks)
+        s->OnInput();  // 2
     // Start runs before a component's first FixedUpdate as well as before its first Update.
     lifecycle_->RunStarts();
-    RunFixedSteps();                                             // 3
-    lifecycle_->RunStarts();                                     // 4
+    RunFixedSteps();          // 3
+    lifecycle_->RunStarts();  // 4
     lifecycle_->RunList(ComponentLifecycle::kUpdate);
-    scheduler_->RunDueInvokes();                                 // 5
+    scheduler_->RunDueInvokes();  // 5
     scheduler_->RunRoutines();
     scheduler_->RunDueDestroys();
     hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks) s->OnLateTick(t.frameDelta, t.unscaledFrameDelta);  // 6
-    lifecycle_->RunList(ComponentLifecycle::kLateUpdate);        // 7
+    for (RuntimeSubsystem* s : hooks)
+        s->OnLateTick(t.frameDelta, t.unscaledFrameDelta);  // 6
+    lifecycle_->RunList(ComponentLifecycle::kLateUpdate);   // 7
     hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks) s->OnRender();             // 8
-    scheduler_->RunEndOfFrameRoutines();                         // 9
+    for (RuntimeSubsystem* s : hooks)
+        s->OnRender();                    // 8
+    scheduler_->RunEndOfFrameRoutines();  // 9
     lifecycle_->FlushDestroys();
     scenes_->EndOfFrame();
     lifecycle_->FlushDestroys();
     hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks) s->OnEndOfFrame();
+    for (RuntimeSubsystem* s : hooks)
+        s->OnEndOfFrame();
 }
 
 void Runtime::RunFor(double seconds) {
     const double end = time_->realTime + seconds - 1e-9;
-    while (time_->realTime < end && !quitRequested_) Step(options_.frameTime);
+    while (time_->realTime < end && !quitRequested_)
+        Step(options_.frameTime);
 }
 
 void Runtime::RunFrames(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i) Step(options_.frameTime);
+    for (int i = 0; i < frames && !quitRequested_; ++i)
+        Step(options_.frameTime);
 }
 
 bool Runtime::RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -200,7 +213,8 @@ template <class F>
 void ForEachAwakeComponent(F&& f) {
     std::vector<Ref<Component>> targets;
     for (GameObject* go : GameObject::AllObjects(false))
-        for (const auto& c : go->components()) targets.emplace_back(c.get());
+        for (const auto& c : go->components())
+            targets.emplace_back(c.get());
     for (auto& ref : targets)
         if (Component* c = ref.Get(); c && c->hasAwoken()) f(c);
 }
@@ -222,8 +236,9 @@ void Runtime::Quit(int exitCode) {
     if (quitRequested_) return;
     quitRequested_ = true;
     exitCode_ = exitCode;
-    ForEachAwakeComponent(
-        [](Component* c) { ComponentLifecycle::SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
+    ForEachAwakeComponent([](Component* c) {
+        ComponentLifecycle::SafeCall(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    });
 }
 
 }  // namespace engine

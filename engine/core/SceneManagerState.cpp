@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -179,13 +179,19 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
     return Runtime::Current().scenes().RequestLoadIndex(buildIndex, op) ? op : nullptr;
 }
-Scene& SceneManager::GetActiveScene() { return Runtime::Current().scenes().active(); }
-Scene& SceneManager::GetPersistentScene() { return Runtime::Current().scenes().persistent(); }
+Scene& SceneManager::GetActiveScene() {
+    return Runtime::Current().scenes().active();
+}
+Scene& SceneManager::GetPersistentScene() {
+    return Runtime::Current().scenes().persistent();
+}
 int SceneManager::sceneCountInBuildSettings() {
     SceneSource* s = Runtime::Current().scenes().source();
     return s ? s->SceneCountInBuildSettings() : 0;
 }
-Event<Scene&>& SceneManager::sceneLoaded() { return Runtime::Current().scenes().sceneLoaded; }
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return Runtime::Current().scenes().sceneLoaded;
+}
 void SceneManager::RegisterSceneBuilder(std::string name, std::function<void()> build, int buildIndex) {
     Runtime::Current().scenes().builders[std::move(name)] = {std::move(build), buildIndex};
 }

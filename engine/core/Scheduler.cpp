@@ -22,8 +22,8 @@ Scheduler::~Scheduler() {
 void Scheduler::AddInvoke(Component* owner, const MethodKey& key, void (*call)(Component*, const MethodKey&),
                           float delay, float repeatRate) {
     Time& t = Runtime::Current().time();
-    invokes_.push_back({nextOrder_++, Ref<Component>(owner), owner, key, call, t.gameTime + std::max(0.0f, delay),
-                        repeatRate, false});
+    invokes_.push_back({nextOrder_++, Ref<Component>(owner), owner, key, call,
+                        t.gameTime + std::max(0.0f, delay), repeatRate, false});
 }
 
 void Scheduler::CancelInvokes(const Component* owner, const MethodKey* key) {
@@ -33,7 +33,8 @@ void Scheduler::CancelInvokes(const Component* owner, const MethodKey* key) {
 
 bool Scheduler::IsInvoking(const Component* owner, const MethodKey* key) const {
     for (const auto& e : invokes_)
-        if (!e.cancelled && e.ownerAddress == owner && e.owner.Get() == owner && (!key || e.key == *key)) return true;
+        if (!e.cancelled && e.ownerAddress == owner && e.owner.Get() == owner && (!key || e.key == *key))
+            return true;
     return false;
 }
 
@@ -51,7 +52,8 @@ void Scheduler::RunDueInvokes() {
         std::sort(order.begin(), order.end());
         for (const auto& entry : order) {
             const uint64_t id = entry.second;
-            auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const InvokeEntry& e) { return e.order == id; });
+            auto it = std::find_if(invokes_.begin(), invokes_.end(),
+                                   [id](const InvokeEntry& e) { return e.order == id; });
             if (it == invokes_.end() || it->cancelled) continue;
             Component* owner = it->owner.Get();
             if (!owner) {
@@ -144,7 +146,8 @@ void Scheduler::StopRoutine(CoroutineHandle handle) {
     for (auto& other : routines_)
         if (other.parentId == handle.id && !other.finished) children.push_back(other.id);
     Finish(*r);
-    for (uint64_t c : children) StopRoutine({c});
+    for (uint64_t c : children)
+        StopRoutine({c});
 }
 
 void Scheduler::StopRoutinesOf(const Component* owner) {
@@ -167,11 +170,16 @@ bool Scheduler::IsReady(Routine& r, bool endOfFramePass) const {
     if (t.frames <= w.frame) return false;
     switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return t.gameTime + kTimeEpsilon >= w.wakeTime;
-        case WaitKind::RealTime: return t.realTime + kTimeEpsilon >= w.wakeTime;
-        case WaitKind::Until: return !w.predicate || w.predicate();
-        default: return true;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return t.gameTime + kTimeEpsilon >= w.wakeTime;
+        case WaitKind::RealTime:
+            return t.realTime + kTimeEpsilon >= w.wakeTime;
+        case WaitKind::Until:
+            return !w.predicate || w.predicate();
+        default:
+            return true;
     }
 }
 
@@ -238,7 +246,8 @@ void Scheduler::RunDueDestroys() {
         due.push_back(d.object);
         return true;
     });
-    for (ObjectId id : due) Object::Destroy(ResolveObject(id));
+    for (ObjectId id : due)
+        Object::Destroy(ResolveObject(id));
 }
 
 // Awaitables record the frame they were created in: every timed wait lasts at least one frame.
@@ -256,8 +265,12 @@ detail::WaitAwaiter WaitForSeconds::operator co_await() const {
 detail::WaitAwaiter WaitForSecondsRealtime::operator co_await() const {
     return {MakeWait(WaitKind::RealTime, Runtime::Current().time().realTime + seconds)};
 }
-detail::WaitAwaiter NextFrame::operator co_await() const { return {MakeWait(WaitKind::NextFrame)}; }
-detail::WaitAwaiter WaitForEndOfFrame::operator co_await() const { return {MakeWait(WaitKind::EndOfFrame)}; }
+detail::WaitAwaiter NextFrame::operator co_await() const {
+    return {MakeWait(WaitKind::NextFrame)};
+}
+detail::WaitAwaiter WaitForEndOfFrame::operator co_await() const {
+    return {MakeWait(WaitKind::EndOfFrame)};
+}
 detail::WaitAwaiter WaitUntil::operator co_await() const {
     WaitState w = MakeWait(WaitKind::Until);
     w.predicate = predicate;

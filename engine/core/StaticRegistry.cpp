@@ -15,7 +15,8 @@ bool StaticRegistry::Add(std::function<void()> reset) {
 }
 
 void StaticRegistry::ResetAll() {
-    for (auto& reset : Resets()) reset();
+    for (auto& reset : Resets())
+        reset();
 }
 
 }  // namespace engine

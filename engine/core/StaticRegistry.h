@@ -20,6 +20,6 @@ public:
 
 #define ENGINE_STATIC_CONCAT_INNER(a, b) a##b
 #define ENGINE_STATIC_CONCAT(a, b) ENGINE_STATIC_CONCAT_INNER(a, b)
-#define ENGINE_RESET_STATIC(variable, ...)                                                 \
+#define ENGINE_RESET_STATIC(variable, ...)                                                  \
     [[maybe_unused]] static const bool ENGINE_STATIC_CONCAT(engineStaticReset_, __LINE__) = \
         ::engine::StaticRegistry::Add([] { variable = __VA_ARGS__; })

@@ -9,15 +9,15 @@ namespace engine {
 class Time {
 public:
     // Static facade over the current Runtime's clocks.
-    static float time();                   // game clock, seconds since start
+    static float time();  // game clock, seconds since start
     static double timeAsDouble();
-    static float unscaledTime();           // real clock, seconds since start
+    static float unscaledTime();  // real clock, seconds since start
     static double unscaledTimeAsDouble();
-    static float realtimeSinceStartup();   // same as unscaledTime
-    static float deltaTime();              // game seconds of this frame (fixedDeltaTime inside FixedUpdate)
-    static float unscaledDeltaTime();      // real seconds of this frame
-    static float fixedDeltaTime();         // 0.02
-    static float fixedTime();              // game clock at the current fixed step
+    static float realtimeSinceStartup();  // same as unscaledTime
+    static float deltaTime();             // game seconds of this frame (fixedDeltaTime inside FixedUpdate)
+    static float unscaledDeltaTime();     // real seconds of this frame
+    static float fixedDeltaTime();        // 0.02
+    static float fixedTime();             // game clock at the current fixed step
     static float timeScale();
     static void SetTimeScale(float scale);  // clamped to >= 0
     static int frameCount();                // frames begun since start

@@ -12,10 +12,14 @@ namespace engine {
 
 namespace {
 uint64_t gLatestStamp = 0;
-uint64_t NextStamp() { return ++gLatestStamp; }
+uint64_t NextStamp() {
+    return ++gLatestStamp;
+}
 }  // namespace
 
-uint64_t Transform::latestChangeStamp() { return gLatestStamp; }
+uint64_t Transform::latestChangeStamp() {
+    return gLatestStamp;
+}
 
 Transform::Transform() : changeStamp_(NextStamp()) {}
 Transform::~Transform() = default;
@@ -29,7 +33,8 @@ void Transform::MarkDirty() {
     }
     worldDirty_ = true;
     OnTransformChanged();
-    for (auto& child : children_) child->transform()->MarkDirty();
+    for (auto& child : children_)
+        child->transform()->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -60,8 +65,12 @@ void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     MarkDirty();
 }
-Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+Vector3 Transform::localEulerAngles() const {
+    return localRotation_.eulerAngles();
+}
+void Transform::SetLocalEulerAngles(const Vector3& e) {
+    SetLocalRotation(Quaternion::Euler(e));
+}
 
 Vector3 Transform::position() const {
     UpdateWorld();
@@ -77,8 +86,12 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
-Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
-void Transform::SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+Vector3 Transform::eulerAngles() const {
+    return rotation().eulerAngles();
+}
+void Transform::SetEulerAngles(const Vector3& e) {
+    SetRotation(Quaternion::Euler(e));
+}
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     if (parent_) {
         localPosition_ = parent_->InverseTransformPoint(p);
@@ -91,22 +104,35 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = Vector3::Scale(s, p->localScale_);
     return s;
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
-Vector3 Transform::right() const { return rotation() * Vector3::right; }
-Vector3 Transform::up() const { return rotation() * Vector3::up; }
-void Transform::SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f, Vector3::up)); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::forward;
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3::right;
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::up;
+}
+void Transform::SetForward(const Vector3& f) {
+    SetRotation(Quaternion::LookRotation(f, Vector3::up));
+}
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return localToWorld_;
 }
-Matrix4x4 Transform::worldToLocalMatrix() const { return Matrix4x4::Inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return Matrix4x4::Inverse(localToWorldMatrix());
+}
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     // Undo the pose step by step instead of inverting the matrix: exact for rotation and
     // translation, and cheap (the vision cones convert every mesh point with it).
@@ -114,9 +140,15 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 s = lossyScale();
     return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return worldToLocalMatrix().MultiplyVector(v);
 }
@@ -151,7 +183,8 @@ void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
@@ -192,7 +225,8 @@ std::unique_ptr<GameObject> Transform::ReleaseChild(GameObject* child) {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Debug::LogError("SetParent: '" + gameObject()->name() + "' cannot become a child of its own descendant");
+        Debug::LogError("SetParent: '" + gameObject()->name() +
+                        "' cannot become a child of its own descendant");
         return;
     }
     Runtime& rt = Runtime::Current();
@@ -258,7 +292,8 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::DetachChildren() {
-    while (!children_.empty()) children_.back()->transform()->SetParent(nullptr, true);
+    while (!children_.empty())
+        children_.back()->transform()->SetParent(nullptr, true);
 }
 
 }  // namespace engine

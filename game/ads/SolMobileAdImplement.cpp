@@ -58,10 +58,12 @@ void SolMobileAdImplement::ShowInterstitial(const std::string& position, std::fu
     }
 }
 
-void SolMobileAdImplement::ShowRewardedVideo(const std::string& position, std::function<void()> actionCompleted) {
+void SolMobileAdImplement::ShowRewardedVideo(const std::string& position,
+                                             std::function<void()> actionCompleted) {
     engine::Debug::Log("============> 1111111111111111111111");
     std::function<void()> done = Once(std::move(actionCompleted));
-    if (Advertisements* ads = Advertisements::Instance()) ads->ShowRewardedVideo(position, [done](bool) { done(); });
+    if (Advertisements* ads = Advertisements::Instance())
+        ads->ShowRewardedVideo(position, [done](bool) { done(); });
 }
 
 }  // namespace game

@@ -27,7 +27,8 @@ public:
     void ShowAppOpen(const std::string& position, std::function<void()> actionCompleted);
     // A level-screen interstitial; `actionCallBack` runs once when the flow has ended. The type-1/
     // type-2 level thresholds come with the ad issue: for now every request goes to the manager.
-    void ShowInterstitial(const std::string& position, std::function<void()> actionCallBack, bool isInterType1);
+    void ShowInterstitial(const std::string& position, std::function<void()> actionCallBack,
+                          bool isInterType1);
     // A rewarded video; `actionCompleted` runs when the manager reports completion (whatever the
     // flag), never when no video is ready.
     void ShowRewardedVideo(const std::string& position, std::function<void()> actionCompleted);

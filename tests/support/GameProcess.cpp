@@ -1,12 +1,12 @@
 #include "support/GameProcess.h"
 
-#include <atomic>
 #include <fcntl.h>
-#include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -30,7 +30,8 @@ int GameRun::Count(const std::string& fragment) const {
 std::string GameRun::Dump() const {
     std::ostringstream out;
     out << "exit " << exitCode << "\n--- output ---\n" << output << "--- log ---\n";
-    for (const LogEntry& e : log) out << "  [" << e.time << "] " << e.text << "\n";
+    for (const LogEntry& e : log)
+        out << "  [" << e.time << "] " << e.text << "\n";
     return out.str();
 }
 
@@ -68,7 +69,8 @@ int Spawn(const std::vector<std::string>& argv, const fs::path& outputFile) {
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);

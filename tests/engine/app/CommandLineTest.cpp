@@ -7,15 +7,39 @@ using namespace engine;
 
 namespace {
 
-[[maybe_unused]] const bool kTestFlag = RegisterFlag({"--test-only-flag", "FILE", "a flag registered by a test"});
+[[maybe_unused]] const bool kTestFlag =
+    RegisterFlag({"--test-only-flag", "FILE", "a flag registered by a test"});
 
 TEST(CommandLineTest, OptionsReachTheRunSettings) {
     AppOptions o;
-    ParseResult r = ParseCommandLine({"--headless", "--seconds", "15", "--frames", "90", "--frame-time", "0.02",
-                                      "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--scene", "Level3", "--log",
-                                      "run.log", "--set", "level_config=[\"Level3\",\"Level1\"]", "--set",
-                                      "use_popup_age=true", "--offline", "--screen", "1920x1080", "--seed", "7",
-                                      "--wall-clock", "2026-12-24T10:00:00", "--test-only-flag", "x.jsonl"},
+    ParseResult r = ParseCommandLine({"--headless",
+                                      "--seconds",
+                                      "15",
+                                      "--frames",
+                                      "90",
+                                      "--frame-time",
+                                      "0.02",
+                                      "--data-dir",
+                                      "/tmp/d",
+                                      "--assets",
+                                      "/tmp/a",
+                                      "--scene",
+                                      "Level3",
+                                      "--log",
+                                      "run.log",
+                                      "--set",
+                                      "level_config=[\"Level3\",\"Level1\"]",
+                                      "--set",
+                                      "use_popup_age=true",
+                                      "--offline",
+                                      "--screen",
+                                      "1920x1080",
+                                      "--seed",
+                                      "7",
+                                      "--wall-clock",
+                                      "2026-12-24T10:00:00",
+                                      "--test-only-flag",
+                                      "x.jsonl"},
                                      o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.headlessRequested);

@@ -39,8 +39,8 @@ TEST(ExecutableTest, FirstSceneThatCannotLoadEndsWithStatusOneAndSaysWhy) {
     std::ofstream(assets / "scenes" / "Broken.json")
         << R"({"objects": [{"name": "Stage", "children": [{"name": "Lamp", "components": [
                {"type": "Camera", "fields": {"fieldOfVeiw": 60}}]}]}]})";
-    GameRun run = game.Run({"--headless", "--frames", "5", "--assets", assets.string(), "--data-dir",
-                            game.dataDir().string()});
+    GameRun run = game.Run(
+        {"--headless", "--frames", "5", "--assets", assets.string(), "--data-dir", game.dataDir().string()});
     EXPECT_EQ(run.exitCode, 1) << run.Dump();
     const size_t at = run.output.find("catgetaway: cannot start:");
     ASSERT_NE(at, std::string::npos) << run.output;
@@ -49,8 +49,8 @@ TEST(ExecutableTest, FirstSceneThatCannotLoadEndsWithStatusOneAndSaysWhy) {
     EXPECT_NE(message.find("Stage/Lamp"), std::string::npos) << message;
     EXPECT_NE(message.find("fieldOfVeiw"), std::string::npos) << message;
 
-    GameRun missing = game.Run({"--headless", "--frames", "5", "--assets", assets.string(), "--scene", "Nowhere",
-                                "--data-dir", game.dataDir().string()});
+    GameRun missing = game.Run({"--headless", "--frames", "5", "--assets", assets.string(), "--scene",
+                                "Nowhere", "--data-dir", game.dataDir().string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("Nowhere"), std::string::npos) << missing.output;
 }
@@ -58,8 +58,8 @@ TEST(ExecutableTest, FirstSceneThatCannotLoadEndsWithStatusOneAndSaysWhy) {
 TEST(ExecutableTest, AShortHeadlessRunExitsZeroAndReports) {
     GameProcess game;
     const fs::path report = game.root() / "report.json";
-    GameRun run = game.Run({"--headless", "--frames", "30", "--data-dir", game.dataDir().string(), "--report",
-                            report.string()});
+    GameRun run = game.Run(
+        {"--headless", "--frames", "30", "--data-dir", game.dataDir().string(), "--report", report.string()});
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     EXPECT_TRUE(run.First("Init Main Controller")) << run.Dump();
     std::ifstream in(report);

@@ -92,7 +92,8 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndReactivationDoesNotAw
     parent->SetActive(true);
     EXPECT_EQ(Take(), (Calls{"P.OnEnable", "C.OnEnable"}));
     Step(0.005);
-    EXPECT_EQ(Take(), (Calls{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"})) << "Start ran only once";
+    EXPECT_EQ(Take(), (Calls{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}))
+        << "Start ran only once";
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotEnabledOrUpdated) {

@@ -20,8 +20,10 @@ class SceneManagerTest : public testsupport::RuntimeFixture {
 protected:
     SceneManagerTest() {
         gEvents.clear();
-        SceneManager::RegisterSceneBuilder("Loading", [] { GameObject::Create("loader")->AddComponent<Marker>(); }, 0);
-        SceneManager::RegisterSceneBuilder("Level1", [] { GameObject::Create("level1")->AddComponent<Marker>(); }, 1);
+        SceneManager::RegisterSceneBuilder(
+            "Loading", [] { GameObject::Create("loader")->AddComponent<Marker>(); }, 0);
+        SceneManager::RegisterSceneBuilder(
+            "Level1", [] { GameObject::Create("level1")->AddComponent<Marker>(); }, 1);
     }
 };
 

@@ -78,7 +78,8 @@ protected:
     Timers* timers = GameObject::Create("T")->AddComponent<Timers>();
     std::vector<std::string> Names() {
         std::vector<std::string> out;
-        for (auto& c : timers->calls) out.push_back(c.first);
+        for (auto& c : timers->calls)
+            out.push_back(c.first);
         return out;
     }
     float TimeOf(const std::string& name) {
@@ -245,7 +246,8 @@ TEST(MainThreadQueueTest, PostsFromWorkersRunOnDrainAndAfterCloseAreDropped) {
     auto q = std::make_shared<MainThreadQueue>();
     int ran = 0;
     std::thread worker([q, &ran] {
-        for (int i = 0; i < 100; ++i) q->Post([&ran] { ++ran; });
+        for (int i = 0; i < 100; ++i)
+            q->Post([&ran] { ++ran; });
     });
     worker.join();
     q->Drain();

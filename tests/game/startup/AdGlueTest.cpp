@@ -33,7 +33,8 @@ TEST_F(AdGlueTest, OpeningRequestsContinueExactlyOnce) {
 TEST_F(AdGlueTest, LevelRequestsPassStraightThroughTheManager) {
     SolMobileAdImplement glue;
     int inter = 0, reward = 0;
-    glue.ShowInterstitial("Level_Completed", [&] { ++inter; }, false);
+    glue.ShowInterstitial(
+        "Level_Completed", [&] { ++inter; }, false);
     glue.ShowRewardedVideo("level_lose", [&] { ++reward; });
     RunFor(0.5);
     EXPECT_EQ(inter, 1);

@@ -89,7 +89,8 @@ TEST_F(StartupBadInputTest, ReplayStartOutsideTheListIsClampedWithAWarning) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replay);
-        options().settings = {{"level_config", R"(["Level1","Level2","Level3"])"}, {"level_start_replay", c.replay}};
+        options().settings = {{"level_config", R"(["Level1","Level2","Level3"])"},
+                              {"level_start_replay", c.replay}};
         RunStartUp();
         EXPECT_EQ(UserData::level_start_replay, c.stored);
         if (c.warning) {

@@ -18,7 +18,8 @@ class StartupRunTest : public ::testing::Test {
 protected:
     // Runs the game headless for 15 s on the test's data folder.
     GameRun RunGame(const std::vector<std::string>& extra) {
-        std::vector<std::string> args{"--headless", "--seconds", "15", "--data-dir", game_.dataDir().string()};
+        std::vector<std::string> args{"--headless", "--seconds", "15", "--data-dir",
+                                      game_.dataDir().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return game_.Run(args);
     }
