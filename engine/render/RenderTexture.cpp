@@ -101,30 +101,19 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     }
 }
 
+// The shared asset, writable: every camera naming the texture draws into the one surface.
 bool FieldCodec<std::shared_ptr<RenderTexture>>::Read(std::shared_ptr<RenderTexture>& out,
-                                                      const nlohmann::json& value, LoadContext&,
+                                                      const nlohmann::json& value, LoadContext& context,
                                                       std::string& error) {
-    if (value.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    std::string name;
-    if (!codec::ReadAssetName(value, name, error)) return false;
-    std::string why;
-    std::shared_ptr<const RenderTexture> asset = Resources::TryLoad<RenderTexture>(name, why);
-    if (!asset) {
-        error = "asset '" + name + "' cannot be loaded: " + why;
-        return false;
-    }
+    std::shared_ptr<const RenderTexture> asset;
+    if (!FieldCodec<std::shared_ptr<const RenderTexture>>::Read(asset, value, context, error)) return false;
     out = std::const_pointer_cast<RenderTexture>(asset);
     return true;
 }
 
 nlohmann::json FieldCodec<std::shared_ptr<RenderTexture>>::Write(const std::shared_ptr<RenderTexture>& value,
-                                                                 SaveContext&) {
-    std::optional<std::string> name = Resources::NameOf<RenderTexture>(value.get());
-    if (!name) return nullptr;
-    return nlohmann::json{{"asset", *name}};
+                                                                 SaveContext& context) {
+    return FieldCodec<std::shared_ptr<const RenderTexture>>::Write(value, context);
 }
 
 }  // namespace engine

@@ -1,9 +1,6 @@
 #include "engine/platform/HttpClient.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -20,19 +17,6 @@ using engine::HttpClient;
 using engine::HttpResult;
 using engine::MainThreadQueue;
 using testsupport::TestHttpServer;
-
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -100,7 +84,7 @@ TEST_F(HttpClientTest, FailuresAreNotOkAndSayWhy) {
     const Case cases[] = {
         {server.Url("/missing"), 404, "HTTP 404"},
         {server.Url("/broken"), 500, "HTTP 500"},
-        {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 0, "could not connect"},
+        {testsupport::ClosedLoopbackUrl(), 0, "could not connect"},
         {server.Url("/loop"), 302, "too many redirects"},
         // A redirect may not lead out of the web.
         {server.Url("/to-file"), 302, "unsupported protocol"},

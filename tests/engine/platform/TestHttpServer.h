@@ -83,4 +83,7 @@ private:
     std::vector<int> openConnections_;
 };
 
+// A URL on 127.0.0.1 whose port nothing listens on: requests to it fail to connect.
+std::string ClosedLoopbackUrl(const std::string& path = "/");
+
 }  // namespace testsupport

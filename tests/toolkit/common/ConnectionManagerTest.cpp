@@ -1,9 +1,6 @@
 #include "toolkit/common/ConnectionManager.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -16,19 +13,6 @@ namespace {
 using OrbToolKit::ConnectionManager;
 using OrbToolKit::ConnectionResult;
 using OrbToolKit::OrbCommonConfig;
-
-// A port on 127.0.0.1 that nothing listens on: a connection error.
-std::string ClosedPortUrl() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-}
 
 class ConnectionManagerTest : public commontest::CommonServicesTest {
 protected:
@@ -55,7 +39,7 @@ protected:
 };
 
 TEST_F(ConnectionManagerTest, OneAnsweringAddressIsEnoughAndOnlyAllFailingReportsNoInternet) {
-    const std::string closed = ClosedPortUrl();
+    const std::string closed = testsupport::ClosedLoopbackUrl();
     struct Case {
         const char* name;
         std::vector<std::string> addresses;
