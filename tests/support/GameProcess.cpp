@@ -104,6 +104,16 @@ GameRun GameProcess::Run(const std::vector<std::string>& args, bool withLog) {
     return run;
 }
 
+GameRun GameProcess::RunProgram(const std::string& binary, const std::vector<std::string>& args) {
+    const fs::path outFile = root_ / ("run" + std::to_string(++runs_) + ".out");
+    std::vector<std::string> argv{binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    GameRun run;
+    run.exitCode = Spawn(argv, outFile);
+    run.output = ReadWhole(outFile);
+    return run;
+}
+
 GameRun GameProcess::Prefs(const std::vector<std::string>& args) {
     std::vector<std::string> all{"prefs", "--data-dir", dataDir().string()};
     all.insert(all.end(), args.begin(), args.end());

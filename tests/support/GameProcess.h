@@ -42,6 +42,8 @@ public:
     GameRun Run(const std::vector<std::string>& args, bool withLog = true);
     // `catgetaway prefs --data-dir <dataDir> <args>`.
     GameRun Prefs(const std::vector<std::string>& args);
+    // Another of the project's programs (a tool), with its output captured and no log file.
+    GameRun RunProgram(const std::string& binary, const std::vector<std::string>& args);
 
 private:
     std::filesystem::path root_;
