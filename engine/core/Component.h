@@ -29,7 +29,7 @@ class Collider;
 struct Collision;
 
 // Identifies a parameterless member function of a component type: the key of the Invoke family
-// (the design's "call a method by name").
+// ("call a method by name", as timers and events are written).
 struct MethodKey {
     const std::type_info* type = nullptr;
     std::array<unsigned char, 16> bytes{};

@@ -27,7 +27,7 @@ public:
 
     // Floors named "Inside" on the layer "Ground" get the material "<map>/2"; every object on the
     // layer "Wall" gets the mesh of the "Cube" prefab and the material "<map>/1". The engine's
-    // renderers draw one material, so the design's second wall material ("Wall") is not applied.
+    // renderers draw one material, so the second wall material ("Wall") is not applied.
     void UpdateMap();
 
     static constexpr float kMainCameraDepth = 100.0f;

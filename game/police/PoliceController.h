@@ -9,7 +9,7 @@
 // stops, turns to the cat, plays its catch clip, and 2 s later opens the lose popup. A bullet or an
 // electric trap puts it out of action for good (SetupDieState).
 //
-// All motion is tweens, and the design keeps two kinds apart so a catch can stop them in two
+// All motion is tweens, and the guard keeps two kinds apart so a catch can stop them in two
 // stages: turns are tweens of the guard's Transform, walks are tweens of its Rigidbody.
 //
 // The guard's Animator is driven by one integer parameter, "state": 0 idle, 1 walking, 2 catching,
