@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevelLayout.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
 #include "game/cat/CatMovement.h"
@@ -24,20 +24,10 @@ namespace {
 using namespace engine;
 using game::PoliceController;
 
-constexpr int kGuards = 10;
-constexpr int kWalls = 30;
+using benchlayout::kGuards;
 constexpr double kFrame = 1.0 / 60.0;
 
-GameObject* Box(const char* layer, const Vector3& position, const Vector3& size, float yaw = 0) {
-    GameObject* go = GameObject::Create(layer);
-    go->SetLayer(LayerMask::NameToLayer(layer));
-    go->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
-    go->AddComponent<BoxCollider>()->SetSize(size);
-    return go;
-}
-
-// The vision bench's floor plan: a 40 x 20 floor, three rows of ten walls of assorted lengths and
-// angles, and two rows of five guards between them. Here each guard walks 3 units to and fro along
+// The vision bench's floor plan (BenchLevelLayout.h). Here each guard walks 3 units to and fro along
 // its own heading. The cat stands inside wall 14 (middle row, centre): in range of two guards,
 // whose sight tests therefore run to the end and find the wall in the way, so no one catches it.
 struct GuardLevel {
@@ -45,18 +35,11 @@ struct GuardLevel {
     GameObject* cat = nullptr;
 
     GuardLevel() {
-        Box("Ground", {0, -0.5f, 0}, {60, 1, 40});
-        std::vector<GameObject*> walls;
-        for (int j = 0; j < kWalls; ++j) {
-            const float x = -19.0f + static_cast<float>(j % 10) * 4.2f;
-            const float z = -9.0f + static_cast<float>(j / 10) * 9.0f;
-            walls.push_back(Box("Wall", {x, 1, z}, {2.5f + static_cast<float>(j % 3), 2, 0.4f},
-                                static_cast<float>((j * 23) % 180)));
-        }
+        const std::vector<GameObject*> walls = benchlayout::BuildFloorAndWalls();
         const Prefab police = Resources::LoadPrefab("Police");
         for (int i = 0; i < kGuards; ++i) {
-            const Vector3 at(-16.0f + static_cast<float>(i % 5) * 8.0f, 0, i < 5 ? -4.5f : 4.5f);
-            const Quaternion heading = Quaternion::Euler(0, 36.0f * static_cast<float>(i) + 10, 0);
+            const Vector3 at = benchlayout::GuardPosition(i);
+            const Quaternion heading = benchlayout::GuardHeading(i);
             GameObject* guard = Instantiate(police, at, heading);
             auto* controller = guard->GetComponent<PoliceController>();
             controller->moveSpeed = 2;

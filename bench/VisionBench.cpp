@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "BenchLevelLayout.h"
 #include "engine/core/Core.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -18,39 +18,21 @@ namespace {
 using namespace engine;
 using game::FieldOfView;
 
-constexpr int kGuards = 10;
-constexpr int kWalls = 30;
+using benchlayout::kGuards;
 
-GameObject* Box(const char* name, const char* layer, const Vector3& position, const Vector3& size,
-                float yaw = 0) {
-    GameObject* go = GameObject::Create(name);
-    go->SetLayer(LayerMask::NameToLayer(layer));
-    go->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
-    go->AddComponent<BoxCollider>()->SetSize(size);
-    return go;
-}
-
-// A 40 x 20 floor: three rows of ten walls of assorted lengths and angles, two rows of five guards
-// between them, each turned its own way, and the cat in front of the first guard.
+// The shared floor plan (BenchLevelLayout.h) with a standing guard's cone at each guard position,
+// and the cat in front of the first guard.
 struct VisionLevel {
     std::vector<FieldOfView*> eyes;
     int searchesSeeingTheCat = 0;
 
     VisionLevel() {
-        Box("Ground", "Ground", {0, -0.5f, 0}, {60, 1, 40});
-        for (int j = 0; j < kWalls; ++j) {
-            const float x = -19.0f + static_cast<float>(j % 10) * 4.2f;
-            const float z = -9.0f + static_cast<float>(j / 10) * 9.0f;
-            Box("Wall", "Wall", {x, 1, z}, {2.5f + static_cast<float>(j % 3), 2, 0.4f},
-                static_cast<float>((j * 23) % 180));
-        }
+        benchlayout::BuildFloorAndWalls();
         for (int i = 0; i < kGuards; ++i) {
             GameObject* guard = GameObject::Create("Police");
             guard->SetLayer(LayerMask::NameToLayer("Police"));
-            const float x = -16.0f + static_cast<float>(i % 5) * 8.0f;
-            const float z = i < 5 ? -4.5f : 4.5f;
-            guard->transform()->SetPositionAndRotation(
-                {x, 0, z}, Quaternion::Euler(0, 36.0f * static_cast<float>(i) + 10, 0));
+            guard->transform()->SetPositionAndRotation(benchlayout::GuardPosition(i),
+                                                       benchlayout::GuardHeading(i));
             guard->AddComponent<CapsuleCollider>()->SetHeight(1.8f);
 
             GameObject* cone = GameObject::Create("FieldOfView", guard->transform());
