@@ -160,7 +160,9 @@ void PoliceController::WalkTo(const Vector3& next, float pause) {
         })
         .OnComplete([self] {
             PoliceController* guard = self.Get();
-            if (!guard) return;
+            // A catch stops the walk only when the turn to the cat begins; a waypoint reached
+            // before that ends the patrol there instead of starting the next leg.
+            if (!guard || guard->isCatched) return;
             guard->AdvanceAlongChain(guard->stepDirection);
             guard->StartMoving(true);
         });

@@ -74,6 +74,32 @@ TEST_F(PoliceCatchTest, CatchChainStopsTheCatThenTheGuardAndOpensThePopupTwoSeco
     EXPECT_NEAR(engine::Time::time() - caught, 2.0, 0.02);
 }
 
+TEST_F(PoliceCatchTest, AWaypointReachedBeforeTheTurnToTheCatEndsTheWalkThere) {
+    // Walking +Z to the point at z = 4 with no pauses; the cat ahead becomes catchable when the guard
+    // is 0.05 s short of that point, so the leg ends inside the 0.15 s before the turn to the cat.
+    PoliceController* guard = Guard(PoliceActionType::move, PoliceMoveType::yoyo, {{0, 0, 0}, {0, 0, 4}});
+    guard->moveSpeed = 2;
+    guard->moveDelay = 0;
+    guard->rotateDelay = 0;
+    CatMovement* cat = Cat({1, 0.3f, 6});
+    PoliceController::availableToCatch = false;
+    RunUntil([&] { return guard->rb && guard->rb->position().z > 3.9f; }, 5);
+    PoliceController::availableToCatch = true;
+    guard->OnCatchCat();
+    ASSERT_TRUE(guard->isCatched);
+    auto* callback = guard->animator->GetComponent<game::PoliceAnimationCallback>();
+    ASSERT_NE(callback, nullptr);
+
+    Run(1.2);
+    EXPECT_NEAR(guard->transform()->position().z, 4, 0.01) << "the caught guard walks no further leg";
+    EXPECT_EQ(State(*guard), 2) << "the catch clip plays on";
+    EXPECT_TRUE(Shown(callback->goCatCatched)) << "and reaches the cat";
+    const Vector3 toCat = cat->transform()->position() - guard->transform()->position();
+    EXPECT_NEAR(Vector3::Distance(guard->transform()->forward(), Vector3(toCat.x, 0, toCat.z).normalized()),
+                0, 5e-3)
+        << "still facing the cat";
+}
+
 TEST_F(PoliceCatchTest, TheTurnToTheCatTakesPointTwoSecondsAfterPointFifteen) {
     PoliceController* guard = StandingGuard();
     Cat({-1.5f, 0.3f, 3});
