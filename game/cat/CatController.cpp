@@ -6,6 +6,7 @@
 #include "game/cat/CatParts.h"
 #include "game/cat/CatSounds.h"
 #include "game/level/ManagerUI.h"
+#include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void CatController::PlayAnimationCatched() {
     ManagerUI::isLose = true;
     Play(animationNameCatched);
     Invoke(&CatController::DisableCat, kHideAfterCatchedDelay);
-    CatSounds::Play(CatSounds::kCatched);
+    SoundController::PlayEffect(CatSounds::kCatched);
 }
 
 void CatController::DisableCat() {
@@ -47,7 +48,7 @@ void CatController::PlayAnimationElectrized() {
     }
     Invoke(&CatController::OnLose, kLosePopupDelay);
     CatParts::SetActive(CatParts::ElectricEffect(*this), true);
-    CatSounds::Play(CatSounds::kElectrized);
+    SoundController::PlayEffect(CatSounds::kElectrized);
     Vibration::VibratePeek();
 }
 

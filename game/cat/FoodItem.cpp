@@ -4,6 +4,7 @@
 #include "game/cat/CatMovement.h"
 #include "game/cat/CatSounds.h"
 #include "game/cat/CatTriggers.h"
+#include "game/settings/SoundController.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ void FoodItem::OnTriggerEnter(engine::Collider* other) {
     CatMovement* cat = CatOf(other);
     if (!cat) return;
     cat->OnEnableFoodPower();
-    CatSounds::Play(CatSounds::kPickup);
+    SoundController::PlayEffect(CatSounds::kPickup);
     engine::Object::Destroy(gameObject());
 }
 

@@ -63,10 +63,6 @@ bool InTutorialLevel() {
     return engine::SceneManager::GetActiveScene().buildIndex() == kTutorialBuildIndex;
 }
 
-void PlaySound(int index) {
-    if (SoundController* sound = SoundController::instance.Get()) sound->PlaySound(index);
-}
-
 void LogAnalyticsEvent(const std::string& name) {
     if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics()) analytics->LogEvent(name);
 }
@@ -211,7 +207,7 @@ void ManagerUI::ShowPopupWin() {
 void ManagerUI::ActionShowPopupWin() {
     SetShown(goIngameUI, false);
     ShowEndLevelPopups();
-    PlaySound(kSoundWin);
+    SoundController::PlayEffect(kSoundWin);
     if (InTutorialLevel()) LogAnalyticsEvent("tutorial_complete");
     if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics())
         analytics->CampaignLevelComplete(UserData::levelCount);
@@ -261,7 +257,7 @@ void ManagerUI::ActionShowPopupLose() {
     SetShown(goIngameUI, false);
     SetShown(goPopupLose, true);
     SetShown(goOverLayLose, true);
-    PlaySound(kSoundLose);
+    SoundController::PlayEffect(kSoundLose);
     LogLevelEnd(LevelTrackingResult::lose);
     ReportOutcome();
 }

@@ -39,10 +39,6 @@ engine::Animator* ModelAnimator(const engine::Component& guard) {
     return model ? model->gameObject()->GetComponent<engine::Animator>() : nullptr;
 }
 
-void PlayEffect(int index) {
-    if (SoundController* sound = SoundController::instance.Get()) sound->PlaySound(index);
-}
-
 }  // namespace
 
 // ---- set-up ------------------------------------------------------------------------------------
@@ -271,7 +267,7 @@ void PoliceController::OnGetShot() {
 void PoliceController::OnElectrized() {
     SetState(kStateElectrized);
     SetupDieState();
-    PlayEffect(kSoundElectrized);
+    SoundController::PlayEffect(kSoundElectrized);
     if (engine::GameObject* effect = goElectric.Get()) effect->SetActive(true);
 }
 

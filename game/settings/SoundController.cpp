@@ -35,6 +35,10 @@ void SoundController::PlaySound(int index) {
     if (const auto& clip = listAudios[static_cast<size_t>(index)]) source->PlayOneShot(clip);
 }
 
+void SoundController::PlayEffect(int index) {
+    if (SoundController* sound = instance.Get()) sound->PlaySound(index);
+}
+
 void SoundController::StopSound() {
     if (engine::AudioSource* source = audioSource.Get(); source && source->isActiveAndEnabled())
         source->Stop();

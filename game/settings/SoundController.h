@@ -9,7 +9,7 @@
 // disabling those sources: a disabled source is silent and plays nothing new.
 //
 // Callers reach it through `instance` and skip the call when it is null (no controller in the
-// scene, or the Runtime shutting down).
+// scene, or the Runtime shutting down); PlayEffect does that for an effect.
 
 #include <memory>
 #include <vector>
@@ -50,6 +50,8 @@ public:
     // Plays effect `index` once over whatever is playing, when the effects source is active and
     // enabled (sound on) and the list has a clip there; otherwise nothing.
     void PlaySound(int index);
+    // PlaySound on the live controller; nothing when there is none.
+    static void PlayEffect(int index);
     // Stops the effects playing, when the effects source is active and enabled.
     void StopSound();
     // Restarts the music from the start of its clip: 0 while ManagerUI's home group is shown (or
