@@ -1,5 +1,10 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/Debug.h"
+
 namespace engine {
 
 void MainThreadQueue::Post(std::function<void()> work) {
@@ -14,8 +19,17 @@ void MainThreadQueue::Drain() {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    for (auto& work : batch)
-        work();
+    // Each piece of work is a callback of some component (an HTTP result, a permission answer):
+    // one that throws is logged and must not take the rest of the batch, or the frame, with it.
+    for (auto& work : batch) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Exception in work posted to the main thread: ") + e.what());
+        } catch (...) {
+            Debug::LogError("Exception in work posted to the main thread: unknown exception");
+        }
+    }
 }
 
 void MainThreadQueue::Close() {

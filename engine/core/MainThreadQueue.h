@@ -15,7 +15,7 @@ public:
     // Thread-safe.
     void Post(std::function<void()> work);
     // Main thread only: runs everything posted so far, in posting order. Work posted while
-    // draining runs at the next drain.
+    // draining runs at the next drain. Work that throws is logged; the rest still runs.
     void Drain();
     // Called when the owning Runtime shuts down: later posts are discarded.
     void Close();

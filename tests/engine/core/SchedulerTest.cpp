@@ -258,4 +258,19 @@ TEST(MainThreadQueueTest, PostsFromWorkersRunOnDrainAndAfterCloseAreDropped) {
     EXPECT_EQ(ran, 100);
 }
 
+TEST_F(SchedulerTest, PostedWorkThatThrowsIsLoggedAndTheRestOfTheFrameRuns) {
+    // An HTTP callback that throws must not take the other results, or the frame, with it.
+    std::vector<std::string> ran;
+    runtime().mainThreadQueue()->Post([&] {
+        ran.push_back("first");
+        throw std::runtime_error("bad reply");
+    });
+    runtime().mainThreadQueue()->Post([&] { ran.push_back("second"); });
+    timers->Invoke(&Timers::OnLose, 0);
+    ASSERT_NO_THROW(Step());
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"OnLose"})) << "the frame went on after the queue";
+    EXPECT_TRUE(log().Contains("Exception in work posted to the main thread: bad reply"));
+}
+
 }  // namespace
