@@ -125,15 +125,12 @@ std::vector<GameObject*> GameObject::AllObjects(bool includeInactive) {
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    size_t slash = name.find('/');
-    std::string_view first = slash == std::string_view::npos ? name : name.substr(0, slash);
-    if (!first.empty() && name.front() != '/') {
-        // A plain name matches any active object; a path is resolved from a root.
-        if (slash == std::string_view::npos) {
-            for (GameObject* go : AllObjects(false))
-                if (go->name_ == name) return go;
-            return nullptr;
-        }
+    if (name.empty()) return nullptr;
+    // A plain name matches any active object; a path ("A/B", "/A") is resolved from a root.
+    if (name.find('/') == std::string_view::npos) {
+        for (GameObject* go : AllObjects(false))
+            if (go->name_ == name) return go;
+        return nullptr;
     }
     std::string_view path = name.front() == '/' ? name.substr(1) : name;
     size_t s = path.find('/');

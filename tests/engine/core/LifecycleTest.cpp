@@ -231,6 +231,8 @@ TEST_F(LifecycleTest, HierarchyFindsAndTags) {
     EXPECT_EQ(root->transform()->Find("Police/Model"), model->transform());
     EXPECT_EQ(GameObject::Find("Level/Police/Model"), model);
     EXPECT_EQ(GameObject::Find("Model"), model);
+    EXPECT_EQ(GameObject::Find("/Level"), root);
+    EXPECT_EQ(GameObject::Find(std::string_view()), nullptr) << "an empty name finds nothing";
     EXPECT_EQ(GameObject::FindWithTag("Police"), police);
     EXPECT_EQ(root->GetComponentInChildren<Probe>(), model->GetComponent<Probe>());
     EXPECT_EQ(model->GetComponentInParent<Transform>(), model->transform());
