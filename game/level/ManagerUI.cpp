@@ -14,6 +14,7 @@
 #include "game/cat/JoystickLevelStart.h"
 #include "game/level/LevelAds.h"
 #include "game/police/PoliceController.h"
+#include "game/settings/KeepOnlyFirst.h"
 #include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
 #include "game/startup/LevelSequence.h"
@@ -76,13 +77,8 @@ void LogLevelEnd(LevelTrackingResult result) {
 // ---- creation ----------------------------------------------------------------------------------
 
 void ManagerUI::Awake() {
-    if (instance && instance.Get() != this) {
-        // Every level scene places the prefab again; the first one keeps its state.
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::Object::DontDestroyOnLoad(gameObject());
+    // Every level scene places the prefab again; the first one keeps its state.
+    KeepOnlyFirst(instance, this);
 }
 
 void ManagerUI::OnEnable() {

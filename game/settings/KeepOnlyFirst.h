@@ -1,6 +1,7 @@
 #pragma once
-// The creation rule of the run-long sound objects: the first component of its type becomes the
-// instance and its object is kept across scene loads; a later one destroys its own object.
+// The creation rule of the run-long controllers (the app controller, the level UI, the sound
+// objects): the first component of its type becomes the instance and its object is kept across
+// scene loads; a later one (its scene loaded again) destroys its own object.
 
 #include "engine/core/Core.h"
 #include "engine/core/SceneManagerState.h"

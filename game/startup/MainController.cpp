@@ -4,6 +4,7 @@
 #include "engine/core/StringFormat.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "game/settings/KeepOnlyFirst.h"
 #include "game/startup/LevelSequence.h"
 #include "game/startup/LoadingScreenController.h"
 #include "game/startup/UserData.h"
@@ -52,14 +53,9 @@ float MainController::ScreenRatio() {
 }
 
 void MainController::Awake() {
-    if (instance && instance.Get() != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::Object::DontDestroyOnLoad(gameObject());
-    isSmallScreen = ScreenRatio() < kSmallScreenRatio;
-    isIpadSize = ScreenRatio() > kIpadRatio;
+    if (!KeepOnlyFirst(instance, this)) return;
+    isSmallScreen = ObjResize();
+    isIpadSize = IsIpad();
 }
 
 void MainController::OnEnable() {
