@@ -1,5 +1,6 @@
 #include "toolkit/firebase/UserActiveData.h"
 
+#include <cstdint>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +14,13 @@ bool ReadInt(const nlohmann::json& object, const char* member, int& out, std::st
         error = std::string("the member ") + member + " is missing";
         return false;
     }
-    if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-        it->get<long long>() > std::numeric_limits<int>::max()) {
+    // The parser keeps non-negative integers unsigned; read as signed, the largest would wrap into range.
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                          : it->is_number_integer() &&
+                                it->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                it->get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
         error = std::string("the member ") + member + " is not a 32-bit integer: " + it->dump();
         return false;
     }

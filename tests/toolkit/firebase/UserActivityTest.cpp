@@ -63,6 +63,8 @@ TEST_F(UserActivityTest, ADamagedRecordStartsAFreshOneWithAWarning) {
         "[1, 2]",
         R"({"UserActiveSession":"3","UserActiveDay":1,"LastActiveDateTime":"2024-05-02T00:00:00+07:00"})",
         R"({"UserActiveSession":3,"LastActiveDateTime":"2024-05-02T00:00:00+07:00"})",
+        // Out of range for the signed reading (2^64 - 1), which would wrap to -1.
+        R"({"UserActiveSession":18446744073709551615,"UserActiveDay":1,"LastActiveDateTime":"2024-05-02T00:00:00+07:00"})",
         R"({"UserActiveSession":3,"UserActiveDay":1,"LastActiveDateTime":"2024-05-02T00:00:00"})",
         R"({"UserActiveSession":3,"UserActiveDay":1,"LastActiveDateTime":"2024-02-30T00:00:00+07:00"})",
     };
