@@ -30,10 +30,7 @@ SceneManagerState::SceneManagerState() {
 SceneManagerState::~SceneManagerState() = default;
 
 std::vector<Scene*> SceneManagerState::LoadedScenes() {
-    std::vector<Scene*> out{active_.get()};
-    if (target_ && target_ != active_.get()) out.push_back(target_);
-    out.push_back(persistent_.get());
-    return out;
+    return {active_.get(), persistent_.get()};
 }
 
 void SceneManagerState::AddRoot(Scene& scene, std::unique_ptr<GameObject> object) {
@@ -43,8 +40,7 @@ void SceneManagerState::AddRoot(Scene& scene, std::unique_ptr<GameObject> object
 }
 
 std::unique_ptr<GameObject> SceneManagerState::RemoveRoot(GameObject* object) {
-    for (Scene* scene : {active_.get(), persistent_.get(), target_}) {
-        if (!scene) continue;
+    for (Scene* scene : {active_.get(), persistent_.get()}) {
         auto& roots = scene->roots_;
         for (auto it = roots.begin(); it != roots.end(); ++it) {
             if (it->get() == object) {
@@ -84,9 +80,7 @@ bool SceneManagerState::RequestLoad(std::string_view name, std::shared_ptr<Async
         }
         load.buildIndex = load.prepared->buildIndex();
     }
-    // A newer request replaces one that has not activated yet, as a single-scene load does.
-    pending_.clear();
-    pending_.push_back(std::move(load));
+    pending_ = std::move(load);
     return true;
 }
 
@@ -103,14 +97,15 @@ bool SceneManagerState::RequestLoadIndex(int buildIndex, std::shared_ptr<AsyncOp
 }
 
 void SceneManagerState::EndOfFrame() {
-    if (pending_.empty()) return;
-    PendingLoad& load = pending_.front();
+    if (!pending_) return;
+    PendingLoad& load = *pending_;
     const int frame = Runtime::Current().time().frames;
     // The scene is read when requested; report it ready from the frame after the request.
     if (frame > load.op->requestedFrame_) load.op->progress_ = std::max(load.op->progress_, 0.9f);
     if (!load.op->allowSceneActivation) return;
+    // Taken out first: what runs during the activation may request the next load.
     PendingLoad taken = std::move(load);
-    pending_.erase(pending_.begin());
+    pending_.reset();
     Activate(taken);
 }
 
@@ -126,21 +121,18 @@ void SceneManagerState::UnloadScene(Scene& scene) {
 }
 
 void SceneManagerState::Activate(PendingLoad& load) {
-    Runtime& rt = Runtime::Current();
     UnloadScene(*active_);
     auto scene = std::make_unique<Scene>(load.name, load.buildIndex);
     active_ = std::move(scene);
     {
         ConstructionBatch batch;
         std::string error;
-        target_ = active_.get();
         bool ok = true;
         if (load.builder) {
             load.builder();
         } else {
             ok = load.prepared->Instantiate(error);
         }
-        target_ = nullptr;
         if (!ok) Debug::LogError("Scene '" + load.name + "' was only partly created: " + error);
     }
     Debug::Log("[Scene] " + load.name + " activated (build index " + std::to_string(load.buildIndex) + ")");
@@ -148,11 +140,10 @@ void SceneManagerState::Activate(PendingLoad& load) {
     load.op->isDone_ = true;
     sceneLoaded.Raise(*active_);
     load.op->completed.Raise();
-    (void)rt;
 }
 
 void SceneManagerState::UnloadAll() {
-    pending_.clear();
+    pending_.reset();
     UnloadScene(*active_);
     UnloadScene(*persistent_);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ public:
 
     Scene& active() { return *active_; }
     Scene& persistent() { return *persistent_; }
-    // Scene that receives new root objects (the one being activated, else the active one).
-    Scene& sceneForNewObjects() { return target_ ? *target_ : *active_; }
+    // Scene that receives new root objects: the active one (a scene being activated is already it).
+    Scene& sceneForNewObjects() { return *active_; }
     // Loaded scenes, active first, persistent last.
     std::vector<Scene*> LoadedScenes();
 
@@ -57,8 +58,8 @@ private:
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    Scene* target_ = nullptr;
-    std::vector<PendingLoad> pending_;
+    // A newer request replaces one that has not activated yet, as a single-scene load does.
+    std::optional<PendingLoad> pending_;
 };
 
 }  // namespace engine
