@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "engine/core/StringFormat.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "toolkit/common/OrbCommon.h"
 #include "toolkit/common/OrbDebugLog.h"
 #include "toolkit/firebase/LevelTrackingVocabulary.h"
@@ -41,9 +40,7 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 // "TRUE" the first time `key` is asked for on this install (and remembers it), "FALSE" after.
 std::string FirstTimeFlag(const std::string& key) {
-    if (engine::PlayerPrefs::GetInt(key, 0) == 1) return "FALSE";
-    engine::PlayerPrefs::SetInt(key, 1);
-    return "TRUE";
+    return OrbFirebaseData::TakeFirstTime(key) ? "TRUE" : "FALSE";
 }
 
 // The names a paid impression of one network is reported under.

@@ -56,4 +56,10 @@ void OrbFirebaseData::SetOrbFirebaseUserActive(const std::string& json) {
     engine::PlayerPrefs::SetString(Key(OrbFirebaseDataKey::OrbFirebaseUserActive), json);
 }
 
+bool OrbFirebaseData::TakeFirstTime(const std::string& key) {
+    if (engine::PlayerPrefs::GetInt(key, 0) == 1) return false;
+    engine::PlayerPrefs::SetInt(key, 1);
+    return true;
+}
+
 }  // namespace OrbToolKit

@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit's small persisted values (analytics side), each read from or written to the player
-// prefs on every access under its OrbFirebaseDataKey name. Booleans are stored as 1 or 0 and read
-// as true only for 1.
+// prefs on every access under its OrbFirebaseDataKey name, and the first-time flags under names
+// that the events compose. Booleans are stored as 1 or 0 and read as true only for 1.
 
 #include <optional>
 #include <string>
@@ -25,6 +25,10 @@ public:
     // The user-activity record's JSON text; nullopt when none was saved.
     static std::optional<std::string> OrbFirebaseUserActive();
     static void SetOrbFirebaseUserActive(const std::string& json);
+
+    // A first-time flag ("shopcheckpoint", "level_12FirstTimeStart", ...): true when `key` was not
+    // set yet, and sets it, so it answers true once per install.
+    static bool TakeFirstTime(const std::string& key);
 };
 
 }  // namespace OrbToolKit

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "engine/core/StringFormat.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbFirebase.h"
+#include "toolkit/firebase/OrbFirebaseData.h"
 
 namespace OrbToolKit {
 
@@ -82,22 +82,15 @@ bool OrbLevelTracking::isFirstTimeEnd() {
 
 int32_t OrbLevelTracking::isWin() {
     LevelEvent& record = Record();
-    const std::string key = record.levelName + "result";
-    if (engine::PlayerPrefs::GetInt(key, 0) == 1 ||
-        record.result == static_cast<int32_t>(LevelTrackingResult::lose)) {
-        record.isWin = 0;
-    } else {
-        engine::PlayerPrefs::SetInt(key, 1);
-        record.isWin = 1;
-    }
+    // A loss leaves the flag untaken, so the first later win still counts.
+    const bool firstWin =
+        record.result != static_cast<int32_t>(LevelTrackingResult::lose) && TakeFirstTime("result");
+    record.isWin = firstWin ? 1 : 0;
     return record.isWin;
 }
 
 bool OrbLevelTracking::TakeFirstTime(const char* suffix) {
-    const std::string key = Record().levelName + suffix;
-    if (engine::PlayerPrefs::GetInt(key, 0) == 1) return false;
-    engine::PlayerPrefs::SetInt(key, 1);
-    return true;
+    return OrbFirebaseData::TakeFirstTime(Record().levelName + suffix);
 }
 
 const LevelEvent& OrbLevelTracking::Current() const {
