@@ -9,91 +9,74 @@
 //     they call methods without arguments, so an event with arguments drops them for those).
 // RemoveAllListeners removes the listeners added by code only; the scene-bound calls stay.
 // A keyed listener whose target has been destroyed is skipped. Listeners added while the event
-// runs are not called by that run; listeners removed while it runs are skipped.
+// runs are not called by that run; listeners removed while it runs are skipped (the code
+// listeners are an engine Event, which keeps those rules).
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/assets/PersistentEvent.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
-using UIListenerId = uint64_t;
+using UIListenerId = EventToken;
 
 template <class... Args>
 class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
-    UIListenerId AddListener(Listener listener) {
-        Entry entry;
-        entry.id = ++nextId_;
-        entry.call = std::make_shared<Listener>(std::move(listener));
-        entries_->push_back(std::move(entry));
-        return nextId_;
-    }
+    UIListenerId AddListener(Listener listener) { return listeners_.Subscribe(std::move(listener)); }
 
     template <class T>
     UIListenerId AddListener(T* target, void (T::*method)(Args...)) {
         static_assert(std::is_base_of_v<Object, T>, "keyed listeners target engine objects");
-        Entry entry;
-        entry.id = ++nextId_;
-        entry.target = target ? static_cast<const Object*>(target)->id() : ObjectId{};
-        entry.key = KeyOf(method);
-        ObjectId id = entry.target;
-        entry.call = std::make_shared<Listener>([id, method](Args... args) {
+        const ObjectId id = target ? static_cast<const Object*>(target)->id() : ObjectId{};
+        const UIListenerId token = listeners_.Subscribe([id, method](Args... args) {
             if (T* t = dynamic_cast<T*>(ResolveObject(id))) (t->*method)(args...);
         });
-        entries_->push_back(std::move(entry));
-        return nextId_;
+        keyed_.push_back({token, id, KeyOf(method)});
+        return token;
     }
 
     // Unknown ids are ignored.
     void RemoveListener(UIListenerId id) {
-        auto& list = *entries_;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->id == id) {
-                list.erase(it);
-                return;
-            }
-        }
+        listeners_.Unsubscribe(id);
+        std::erase_if(keyed_, [id](const Keyed& k) { return k.token == id; });
     }
 
     // Removes one listener added with the same target and method; nothing when there is none.
     template <class T>
     void RemoveListener(T* target, void (T::*method)(Args...)) {
-        ObjectId id = target ? static_cast<const Object*>(target)->id() : ObjectId{};
-        MethodBytes key = KeyOf(method);
-        auto& list = *entries_;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->key.type && it->target == id && it->key == key) {
-                list.erase(it);
+        const ObjectId id = target ? static_cast<const Object*>(target)->id() : ObjectId{};
+        const MethodBytes key = KeyOf(method);
+        for (auto it = keyed_.begin(); it != keyed_.end(); ++it) {
+            if (it->target == id && it->key == key) {
+                listeners_.Unsubscribe(it->token);
+                keyed_.erase(it);
                 return;
             }
         }
     }
 
-    void RemoveAllListeners() { entries_->clear(); }
+    void RemoveAllListeners() {
+        listeners_.Clear();
+        keyed_.clear();
+    }
 
     // Listeners added by code (the scene-bound calls are counted by persistent).
-    int listenerCount() const { return static_cast<int>(entries_->size()); }
+    int listenerCount() const { return static_cast<int>(listeners_.SubscriberCount()); }
 
     // Runs the scene-bound calls, then the listeners added by code, in the order they were added.
     void Invoke(Args... args) {
         persistent.Invoke();
-        if (entries_->empty()) return;
-        auto keepAlive = entries_;  // a listener may destroy the object that owns this event
-        std::vector<Entry> snapshot = *entries_;
-        for (const Entry& entry : snapshot) {
-            if (!Contains(*keepAlive, entry.id)) continue;
-            (*entry.call)(args...);
-        }
+        listeners_.Raise(args...);
     }
 
     PersistentEvent persistent;
@@ -106,11 +89,11 @@ private:
             return type && o.type && *type == *o.type && bytes == o.bytes;
         }
     };
-    struct Entry {
-        UIListenerId id = 0;
+    // What finds a keyed listener again.
+    struct Keyed {
+        UIListenerId token = 0;
         ObjectId target;
         MethodBytes key;
-        std::shared_ptr<Listener> call;
     };
 
     template <class T>
@@ -121,14 +104,9 @@ private:
         std::memcpy(key.bytes.data(), &method, sizeof(method));
         return key;
     }
-    static bool Contains(const std::vector<Entry>& list, UIListenerId id) {
-        for (const Entry& e : list)
-            if (e.id == id) return true;
-        return false;
-    }
 
-    std::shared_ptr<std::vector<Entry>> entries_ = std::make_shared<std::vector<Entry>>();
-    UIListenerId nextId_ = 0;
+    Event<Args...> listeners_;
+    std::vector<Keyed> keyed_;
 };
 
 }  // namespace engine
