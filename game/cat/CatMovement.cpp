@@ -36,13 +36,6 @@ void CatMovement::Awake() {
     if (!catController) catController = GetComponent<CatController>();
 }
 
-void CatMovement::OnEnable() {
-    if (joystickTaken_) return;
-    joystickTaken_ = true;
-    if (!moveJoystick)
-        if (ManagerUI* ui = ManagerUI::instance.Get()) moveJoystick = ui->joystick;
-}
-
 engine::Joystick* CatMovement::Joystick() {
     if (!moveJoystick)
         if (ManagerUI* ui = ManagerUI::instance.Get()) moveJoystick = ui->joystick;

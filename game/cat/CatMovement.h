@@ -34,8 +34,8 @@ public:
 
     // The animation side on the same object (found at creation when not set).
     engine::Ref<CatController> catController;
-    // Input: the level UI's joystick, taken when the cat is first enabled. A cat placed in the level
-    // scene wakes before the level start spawns the joystick; it takes it at its first frame then.
+    // Input: the level UI's joystick, taken from ManagerUI when the cat first steers without one (a
+    // cat placed in the level scene wakes before the level start spawns the joystick).
     engine::Ref<engine::Joystick> moveJoystick;
     // Tank mode: the body (with the tank's Animator) and the cannon.
     engine::Ref<engine::GameObject> goTank;
@@ -69,7 +69,6 @@ public:
     static constexpr float kTankShotInterval = 0.5f;
 
     void Awake() override;
-    void OnEnable() override;
     // Steering, facing, "MoveSpeed" and the hiding box, while control is on.
     void Update() override;
 
@@ -121,8 +120,6 @@ private:
     // Speed 180, trail shown, the skin's try-out trail; the shared part of both trail pickups.
     bool StartTrailBoost();
     void StartTankShooting(float firstShotDelay);
-
-    bool joystickTaken_ = false;
 };
 
 }  // namespace game
