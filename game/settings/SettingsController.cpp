@@ -4,7 +4,6 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/settings/Vibration.h"
 #include "game/startup/UserData.h"
 #include "toolkit/ads/Advertisements.h"
 #include "toolkit/common/OrbCommonConst.h"
@@ -64,11 +63,9 @@ void SettingsController::OnSoundTapped() {
 }
 
 void SettingsController::OnVibrateTapped() {
-    const bool on = !UserData::vibrateOn;
-    UserData::vibrateOn = on;
-    Vibration::vibrateOn = on;
+    UserData::vibrateOn = !UserData::vibrateOn;  // the setting also switches Vibration::vibrateOn
     UpdateViewSettings();
-    LogSwitch("setting_vibrate", on);
+    LogSwitch("setting_vibrate", UserData::vibrateOn);
 }
 
 void SettingsController::OnCloseTapped() {
