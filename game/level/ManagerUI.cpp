@@ -190,14 +190,7 @@ void ManagerUI::HideAllPopups() {
 // ---- win ---------------------------------------------------------------------------------------
 
 void ManagerUI::ShowPopupWin() {
-    if (UserData::inter_level_end_type2) {
-        ActionShowPopupWin();
-        return;
-    }
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowInterstitial("Level_Completed", [self] {
-        if (self) self->ActionShowPopupWin();
-    });
+    AfterInterstitial(!UserData::inter_level_end_type2, "Level_Completed", &ManagerUI::ActionShowPopupWin);
 }
 
 void ManagerUI::ActionShowPopupWin() {
@@ -239,14 +232,7 @@ void ManagerUI::AdvanceLevel() {
 
 void ManagerUI::ShowPopupLose() {
     DeactiveBillBoard();
-    if (UserData::inter_level_end_type2) {
-        ActionShowPopupLose();
-        return;
-    }
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowInterstitial("Level_Lose", [self] {
-        if (self) self->ActionShowPopupLose();
-    });
+    AfterInterstitial(!UserData::inter_level_end_type2, "Level_Lose", &ManagerUI::ActionShowPopupLose);
 }
 
 void ManagerUI::ActionShowPopupLose() {
@@ -261,14 +247,7 @@ void ManagerUI::ActionShowPopupLose() {
 // ---- popup buttons -----------------------------------------------------------------------------
 
 void ManagerUI::OnNextLevel() {
-    if (!UserData::inter_level_end_type2) {
-        ActionNextLevel();
-        return;
-    }
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowInterstitial("Next_Level", [self] {
-        if (self) self->ActionNextLevel();
-    });
+    AfterInterstitial(UserData::inter_level_end_type2, "Next_Level", &ManagerUI::ActionNextLevel);
 }
 
 void ManagerUI::ActionNextLevel() {
@@ -276,14 +255,7 @@ void ManagerUI::ActionNextLevel() {
 }
 
 void ManagerUI::OnReplay() {
-    if (!UserData::inter_level_end_type2) {
-        ActionReplay();
-        return;
-    }
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowInterstitial("Replay_Level", [self] {
-        if (self) self->ActionReplay();
-    });
+    AfterInterstitial(UserData::inter_level_end_type2, "Replay_Level", &ManagerUI::ActionReplay);
 }
 
 void ManagerUI::ActionReplay() {
@@ -296,6 +268,17 @@ void ManagerUI::OnNextLevelLose() {
         if (!self) return;
         self->AdvanceLevel();
         self->ActionNextLevel();
+    });
+}
+
+void ManagerUI::AfterInterstitial(bool withAd, const char* position, void (ManagerUI::*action)()) {
+    if (!withAd) {
+        (this->*action)();
+        return;
+    }
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowInterstitial(position, [self, action] {
+        if (ManagerUI* ui = self.Get()) (ui->*action)();
     });
 }
 

@@ -173,6 +173,9 @@ private:
     // levelCount + 1 and the level sequence's next level; the analytics level property follows
     // unless the sequence wrapped to its replay tail.
     void AdvanceLevel();
+    // Runs `action`, after the interstitial at `position` when `withAd` (not at all if this
+    // controller is gone by the time the ad closes).
+    void AfterInterstitial(bool withAd, const char* position, void (ManagerUI::*action)());
     // Loads the scene that the current level names, with an error line when there is none.
     static void LoadCurrentLevelScene();
     // Writes the level outcome, the level counters, the scene and the popups into the run report.
