@@ -41,35 +41,30 @@ bool Scheduler::IsInvoking(const Component* owner, const MethodKey* key) const {
 void Scheduler::RunDueInvokes() {
     if (invokes_.empty()) return;
     const double now = Runtime::Current().time().gameTime + kTimeEpsilon;
-    std::vector<uint64_t> due;
+    // Earliest first; equal times in the order they were scheduled.
+    std::vector<std::pair<double, uint64_t>> due;
     for (const auto& e : invokes_)
-        if (!e.cancelled && e.due <= now) due.push_back(e.order);
-    if (!due.empty()) {
-        // Earliest first; equal times in the order they were scheduled.
-        std::vector<std::pair<double, uint64_t>> order;
-        for (const auto& e : invokes_)
-            if (!e.cancelled && e.due <= now) order.push_back({e.due, e.order});
-        std::sort(order.begin(), order.end());
-        for (const auto& entry : order) {
-            const uint64_t id = entry.second;
-            auto it = std::find_if(invokes_.begin(), invokes_.end(),
-                                   [id](const InvokeEntry& e) { return e.order == id; });
-            if (it == invokes_.end() || it->cancelled) continue;
-            Component* owner = it->owner.Get();
-            if (!owner) {
-                it->cancelled = true;
-                continue;
-            }
-            auto call = it->call;
-            MethodKey key = it->key;
-            if (it->repeatRate > 0) {
-                it->due += it->repeatRate;
-            } else {
-                it->cancelled = true;
-            }
-            // `it` may be invalidated by invokes added inside the call.
-            ComponentLifecycle::SafeCall(owner, "Invoke", [&] { call(owner, key); });
+        if (!e.cancelled && e.due <= now) due.push_back({e.due, e.order});
+    std::sort(due.begin(), due.end());
+    for (const auto& entry : due) {
+        const uint64_t id = entry.second;
+        auto it = std::find_if(invokes_.begin(), invokes_.end(),
+                               [id](const InvokeEntry& e) { return e.order == id; });
+        if (it == invokes_.end() || it->cancelled) continue;
+        Component* owner = it->owner.Get();
+        if (!owner) {
+            it->cancelled = true;
+            continue;
         }
+        auto call = it->call;
+        MethodKey key = it->key;
+        if (it->repeatRate > 0) {
+            it->due += it->repeatRate;
+        } else {
+            it->cancelled = true;
+        }
+        // `it` may be invalidated by invokes added inside the call.
+        ComponentLifecycle::SafeCall(owner, "Invoke", [&] { call(owner, key); });
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
