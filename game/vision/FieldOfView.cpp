@@ -20,10 +20,9 @@ namespace {
 
 constexpr float kSearchInterval = 0.2f;
 
-// Edge points the search never reached are left at the origin; such points are not drawn. The
-// test is the engine's approximate equality with the zero vector (squared length below 1e-10).
+// Edge points the search never reached are left at the origin; such points are not drawn.
 bool IsUnsetEdgePoint(const Vector3& point) {
-    return point.sqrMagnitude() < Vector3::kEpsilon * Vector3::kEpsilon;
+    return point == Vector3::zero;  // the engine's approximate equality
 }
 
 // The horizontal unit direction of a global angle.
