@@ -81,7 +81,7 @@ engine::Coroutine ConnectionManager::TestAddress(std::string url, int index, std
     if (check->settled) co_return;
 
     const engine::HttpResult& result = **reply;
-    if (result.ok && result.error.empty()) {
+    if (result.ok) {
         for (size_t i = 0; i < check->tests.size(); ++i)
             if (static_cast<int>(i) != index) StopCoroutine(check->tests[i]);
         if (latest_ == check) availableServers = 0;

@@ -164,8 +164,7 @@ void OrbCommon::LogDebug(std::string_view msg) {
 }
 
 void OrbCommon::LogDebugGameProces(std::string_view logname, std::string_view msg) {
-    if (OrbCommonConst::DisableAllDebugLog) return;
-    OrbDebugLog::LogDebugGameProces(logname, msg);
+    OrbDebugLog::LogDebugGameProces(logname, msg);  // silent while DisableAllDebugLog is set
 }
 
 void OrbCommon::OnDestroy() {

@@ -130,7 +130,7 @@ void OrbFirebase::DebugFetchDone() {
 
 void OrbFirebase::HandleFirebaseInitialized(bool flag) {
     IsFirebaseInitialized = flag;
-    if (OnFirebaseInitializedEvent.HasSubscribers()) OnFirebaseInitializedEvent.Raise(flag);
+    OnFirebaseInitializedEvent.Raise(flag);
     LogDebugGameProces("Firebase", "Firebase Initialized: " + engine::FormatBool(flag));
     if (OrbRemoteConfig* store = remoteConfig.Get()) store->Initialize();
 }

@@ -53,8 +53,7 @@ void OrbRemoteConfig::SetFetchDone() {
     isSetFetchDone = true;
     LogDebugGameProces("Remote Config", "Fetch Done");
     IsFetchDone = true;
-    const engine::Event<>& fetchDone = OrbFirebase::Instance().OnRemoteFetchDoneEvent;
-    if (fetchDone.HasSubscribers()) fetchDone.Raise();
+    OrbFirebase::Instance().OnRemoteFetchDoneEvent.Raise();
 }
 
 bool OrbRemoteConfig::SetRuntimeCustomConfig(const std::string& key, const std::string& value) {
