@@ -228,7 +228,7 @@ TEST_F(LevelEndTest, NextLevelWithAnEmptyLevelListSaysSoAndStays) {
     ui().ActionNextLevel();
     Step();
     EXPECT_EQ(ActiveScene(), kLevel2);
-    EXPECT_EQ(LogCount("ManagerUI: the level list is empty, so there is no level 2 to load"), 1);
+    EXPECT_EQ(log().Count("ManagerUI: the level list is empty, so there is no level 2 to load"), 1);
 }
 
 TEST_F(LevelEndTest, SkinButtonOpensTheShopOverItsOverlay) {

@@ -197,11 +197,4 @@ int LevelFixture::PlayCount(const std::string& clip) {
     return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
 }
 
-int LevelFixture::LogCount(const std::string& text) const {
-    int count = 0;
-    for (const engine::LogLine& line : runtime_->log().Captured())
-        if (line.text.find(text) != std::string::npos) ++count;
-    return count;
-}
-
 }  // namespace leveltest

@@ -107,7 +107,6 @@ protected:
     static bool Shown(const engine::Ref<engine::GameObject>& object);
     // Every live ManagerUI (pending destruction excluded).
     static int ManagerUICount();
-    int LogCount(const std::string& text) const;
     // The clips played so far (the silent audio backend's Play calls), and how often `clip` was.
     std::vector<std::string> PlayedClips();
     int PlayCount(const std::string& clip);

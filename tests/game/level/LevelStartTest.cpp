@@ -215,7 +215,7 @@ TEST_F(LevelStartTest, ALevelSceneWithoutManagerUIStillStartsWithAClearError) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("Bare"));
     Step();
     Step();
-    EXPECT_EQ(LogCount("CanvasLoader: the scene has no ManagerUI"), 1);
+    EXPECT_EQ(log().Count("CanvasLoader: the scene has no ManagerUI"), 1);
 }
 
 }  // namespace

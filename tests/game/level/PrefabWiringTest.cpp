@@ -87,7 +87,7 @@ TEST_F(PrefabWiringTest, HudAndMenuButtons) {
     EXPECT_EQ(PlayCount("effect0"), 2) << "once per tap, also after a second level start";
 
     Tap("PopupSettings/Panel/BtnRate");
-    EXPECT_EQ(LogCount("FORCE SHOW RATE"), 1) << "the settings popup's rate button";
+    EXPECT_EQ(log().Count("FORCE SHOW RATE"), 1) << "the settings popup's rate button";
 }
 
 }  // namespace
