@@ -179,39 +179,35 @@ bool Scheduler::IsReady(Routine& r, bool endOfFramePass) const {
 }
 
 void Scheduler::RunRoutines() {
+    RunPass(false);
+}
+
+void Scheduler::RunEndOfFrameRoutines() {
+    RunPass(true);
+}
+
+void Scheduler::RunPass(bool endOfFramePass) {
     if (routines_.empty()) return;
+    // Routines started during the pass have already run to their first wait: this pass leaves them.
     std::vector<uint64_t> ids;
     ids.reserve(routines_.size());
     for (const auto& r : routines_)
-        if (!r.finished) ids.push_back(r.id);
+        if (!r.finished && (!endOfFramePass || r.handle.promise().wait.kind == WaitKind::EndOfFrame))
+            ids.push_back(r.id);
     for (uint64_t id : ids) {
         Routine* r = FindRoutine(id);
         if (!r || r->finished) continue;
-        if (!r->owner.Get()) {
+        Component* owner = r->owner.Get();
+        if (!owner) {
             Finish(*r);
             continue;
         }
         bool ready = false;
-        ComponentLifecycle::SafeCall(r->owner.Get(), "coroutine wait", [&] { ready = IsReady(*r, false); });
+        ComponentLifecycle::SafeCall(owner, "coroutine wait", [&] { ready = IsReady(*r, endOfFramePass); });
         if (!ready) continue;
-        Resume(static_cast<size_t>(r - routines_.data()));
-    }
-    Compact();
-}
-
-void Scheduler::RunEndOfFrameRoutines() {
-    if (routines_.empty()) return;
-    std::vector<uint64_t> ids;
-    for (const auto& r : routines_)
-        if (!r.finished && r.handle.promise().wait.kind == WaitKind::EndOfFrame) ids.push_back(r.id);
-    for (uint64_t id : ids) {
-        Routine* r = FindRoutine(id);
-        if (!r || r->finished) continue;
-        if (!r->owner.Get()) {
-            Finish(*r);
-            continue;
-        }
-        Resume(static_cast<size_t>(r - routines_.data()));
+        // A WaitUntil predicate may have started routines, which moves the list: look this one up again.
+        r = FindRoutine(id);
+        if (r && !r->finished) Resume(static_cast<size_t>(r - routines_.data()));
     }
     Compact();
 }

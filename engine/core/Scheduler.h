@@ -62,6 +62,8 @@ private:
         double due;
     };
     bool IsReady(Routine& routine, bool endOfFramePass) const;
+    // Resumes every routine that is ready: the routine pass of a frame, or its end-of-frame pass.
+    void RunPass(bool endOfFramePass);
     // Resumes `routine` once; afterwards it is either waiting again or finished.
     void Resume(size_t index);
     void Finish(Routine& routine);

@@ -63,6 +63,14 @@ public:
         co_await WaitUntil{[owned] { return *owned == 1; }};
         Record("owning lambda");
     }
+    // A wait whose predicate starts another routine (the list of routines grows under the pass).
+    Coroutine UntilThatStartsARoutine() {
+        co_await WaitUntil{[this] {
+            StartCoroutine(Forever());
+            return true;
+        }};
+        Record("until that started a routine");
+    }
     Coroutine StopsItself() {
         Record("a");
         co_await NextFrame{};
@@ -214,6 +222,13 @@ TEST_F(SchedulerTest, AwaitingALambdaWithCapturesKeepsItsStateIntact) {
     Frames(2);
     EXPECT_EQ(Names(), (std::vector<std::string>{"owning lambda"}));
     EXPECT_EQ(timers->shared.use_count(), 1) << "the wait's copy of the state was released exactly once";
+}
+
+TEST_F(SchedulerTest, APredicateThatStartsARoutineResumesItsOwnRoutine) {
+    timers->StartCoroutine(timers->UntilThatStartsARoutine());
+    Step();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"until that started a routine"}));
+    EXPECT_EQ(runtime().scheduler().RunningRoutineCount(), 1u) << "the routine it started runs on";
 }
 
 TEST_F(SchedulerTest, RoutineThatStopsItselfFinishesCleanly) {
