@@ -1,6 +1,5 @@
 #include "toolkit/firebase/OrbRemoteConfig.h"
 
-#include <iterator>
 #include <memory>
 
 #include "engine/core/StringFormat.h"
@@ -130,8 +129,8 @@ std::string OrbRemoteConfig::GetStringCustomConfig(const std::string& key) {
 // ---- internet check --------------------------------------------------------------------------
 
 engine::Coroutine OrbRemoteConfig::CheckInternetConnection(std::function<void(bool)> syncResult) {
-    const auto& addresses = OrbCommonConfig::DomainsCheckInternet;
-    if (std::begin(addresses) == std::end(addresses)) {
+    const std::vector<std::string>& addresses = OrbCommonConfig::DomainsCheckInternet;
+    if (addresses.empty()) {
         engine::Debug::LogError(
             "OrbRemoteConfig: no internet-check address is configured; reporting no internet");
         if (syncResult) syncResult(false);
@@ -140,7 +139,7 @@ engine::Coroutine OrbRemoteConfig::CheckInternetConnection(std::function<void(bo
     // The answer lands in state shared with the request, so a routine stopped early leaves the
     // request nothing to write into but this small block, which it releases when it completes.
     auto answer = std::make_shared<std::optional<bool>>();
-    engine::Http::Get(std::string(*std::begin(addresses)), kInternetCheckTimeoutSeconds,
+    engine::Http::Get(addresses.front(), kInternetCheckTimeoutSeconds,
                       [answer](const engine::HttpResult& result) { *answer = result.ok; });
     // A named awaitable: temporaries inside a co_await expression do not survive the suspension
     // reliably with every compiler.
