@@ -39,7 +39,6 @@ bool CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_v
 class Reader {
 public:
     Reader(Document& document, const DocumentNode* scope) : document_(document), scope_(scope) {}
-    void SetScope(const DocumentNode* scope) { scope_ = scope; }
 
     // Reads `json` as a child of `parent` (null: the root of a prefab document, stored in `top`).
     bool ReadObject(const nlohmann::json& json, DocumentNode* parent, std::string_view position,
