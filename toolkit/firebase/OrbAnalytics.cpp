@@ -120,8 +120,7 @@ void OrbAnalytics::LogMapEvent(const std::string& eventName, const ParamMap& par
 }
 
 void OrbAnalytics::LogObjectParamEvent(const std::string& eventName, const ParamMap& paramObj) {
-    SendEvent(eventName, paramObj);
-    LogDebug(eventName, eventName);
+    LogMapEvent(eventName, paramObj);
 }
 
 // ---- toolkit events --------------------------------------------------------------------------
