@@ -33,11 +33,6 @@ std::optional<std::string> ResourceCache::NameOf(std::type_index type, const voi
     return std::nullopt;
 }
 
-void ResourceCache::Clear() {
-    objects_.clear();
-    failed_.clear();
-}
-
 std::optional<std::filesystem::path> Resources::PathOf(std::string_view folder, std::string_view name) {
     if (name.empty()) return std::nullopt;
     std::filesystem::path relative(std::string(name) + ".json");

@@ -35,7 +35,6 @@ struct AssetContext {
 
 class ResourceCache : public RuntimeSubsystem {
 public:
-    explicit ResourceCache(Runtime& runtime) : runtime_(runtime) {}
     // The cached object, or null when it has not been loaded (or failed: see `failed`).
     std::shared_ptr<const void> Find(std::type_index type, std::string_view name) const;
     void Store(std::type_index type, std::string name, std::shared_ptr<const void> object);
@@ -45,11 +44,8 @@ public:
     const std::string* FailureOf(std::type_index type, std::string_view name) const;
     // The name a cached object was loaded under (writing asset fields back to JSON).
     std::optional<std::string> NameOf(std::type_index type, const void* object) const;
-    void Clear();
-    Runtime& runtime() { return runtime_; }
 
 private:
-    Runtime& runtime_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>, std::less<>> objects_;
     std::map<std::pair<std::type_index, std::string>, std::string, std::less<>> failed_;
 };
