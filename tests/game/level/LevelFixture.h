@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "RecordingAnalytics.h"
 #include "engine/core/Core.h"
 #include "game/level/LevelAds.h"
-#include "toolkit/firebase/IAnalyticsBackend.h"
 
 namespace game {
 class ManagerUI;
@@ -48,27 +48,6 @@ public:
 
     std::vector<std::string> Positions(const std::string& kind) const;
     int Count(const std::string& kind) const;
-};
-
-// Every event and user property the analytics facade hands on.
-class RecordingAnalytics : public OrbToolKit::IAnalyticsBackend {
-public:
-    struct Event {
-        std::string name;
-        OrbToolKit::ParamMap params;
-    };
-    std::vector<Event> events;
-    std::vector<std::pair<std::string, std::string>> properties;
-
-    void LogEvent(const std::string& name, const OrbToolKit::ParamMap& params) override {
-        events.push_back({name, params});
-    }
-    void SetUserProperty(const std::string& name, const std::string& value) override {
-        properties.emplace_back(name, value);
-    }
-    int Count(const std::string& name) const;
-    // The text of parameter `param` of the last event called `name`; empty when there is none.
-    std::string LastParam(const std::string& name, const std::string& param) const;
 };
 
 class LevelFixture : public ::testing::Test {
