@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/RuntimeFixture.h"
 #include "toolkit/ads/Advertisements.h"
 
@@ -31,16 +33,21 @@ TEST_F(AdvertisementsTest, WithoutNetworksEveryRequestCallsBackOnceAtOnce) {
     Advertisements* ads = Advertisements::Instance();
     ads->Initialize();
     int interstitial = 0, appOpen = 0;
+    std::vector<bool> rewards;
     ads->ShowInterstitial("loading", [&] { ++interstitial; });
     ads->ShowAppOpenWhenLoading("loading", [&] { ++appOpen; });
+    ads->ShowRewardedVideo("level_lose", [&](bool granted) { rewards.push_back(granted); });
     EXPECT_EQ(interstitial, 1);
     EXPECT_EQ(appOpen, 1);
+    EXPECT_EQ(rewards, std::vector<bool>{true}) << "with no rewarded network the reward is granted";
     RunFor(1);
     EXPECT_EQ(interstitial, 1);
     EXPECT_EQ(appOpen, 1);
+    EXPECT_EQ(rewards.size(), 1u);
     // A request without a callback is fine too.
     ads->ShowInterstitial("loading", nullptr);
     ads->ShowAppOpenWhenLoading("loading", nullptr);
+    ads->ShowRewardedVideo("level_lose", nullptr);
 }
 
 TEST_F(AdvertisementsTest, LoadAdsManualRaisesItsEvent) {
