@@ -16,7 +16,7 @@ namespace engine {
 struct AppOptions {
     RuntimeOptions runtime;
     bool headlessRequested = false;
-    std::optional<double> seconds;  // stop after this much game time
+    std::optional<double> seconds;  // stop once the real clock reaches this (not the scaled game clock)
     std::optional<int> frames;      // stop after this many frames
     std::string firstScene;         // empty: build index 0
     std::filesystem::path inputScript;
