@@ -17,7 +17,8 @@ std::string_view NetworkReachabilityName(NetworkReachability reachability);
 
 // The machine's own state: reachable when a network interface other than loopback is up and has
 // an address that can route beyond the link (IPv4, or IPv6 that is not link-local). A mobile
-// broadband interface (wwan*, ppp*) counts as a carrier network, anything else as a local network.
+// broadband interface (wwan*, ppp*, rmnet*) counts as a carrier network, anything else as a local
+// network.
 NetworkReachability ProbeNetworkInterfaces();
 
 // The reachability the game sees: forced off by the run's --offline option, else the override a
