@@ -44,29 +44,29 @@ TEST_F(CatHidingBoxTest, TheCatIsCatchableOnlyWhileTheFingerIsDown) {
     EXPECT_TRUE(boxAnimator()->IsInState("Raise")) << "HiddenToIdle raises the box over the cat";
     EXPECT_TRUE(model()->activeSelf()) << "the cat disappears into the box a moment later";
 
-    Run(0.25);
+    RunFor(0.25);
     EXPECT_TRUE(model()->activeSelf());
-    Run(0.1);  // 0.35 s after the finger lifted
+    RunFor(0.1);  // 0.35 s after the finger lifted
     EXPECT_FALSE(model()->activeSelf());
     EXPECT_TRUE(boxAnimator()->IsInState("Idle"));
 }
 
 TEST_F(CatHidingBoxTest, TouchingAgainWithinTheDelayKeepsTheCatOutOfTheBox) {
     Lift();
-    Run(0.15);
+    RunFor(0.15);
     FingerDown();
     Step();
     EXPECT_TRUE(PoliceController::availableToCatch);
     EXPECT_FALSE(box()->activeSelf());
 
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_TRUE(model()->activeSelf());
 }
 
 TEST_F(CatHidingBoxTest, WithoutTheBoxTouchesChangeNothing) {
     movement->isUseHiding = false;
     Lift();
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_TRUE(PoliceController::availableToCatch);
     EXPECT_TRUE(model()->activeSelf());
     EXPECT_FALSE(box()->activeSelf());
@@ -74,7 +74,7 @@ TEST_F(CatHidingBoxTest, WithoutTheBoxTouchesChangeNothing) {
 
 TEST_F(CatHidingBoxTest, AShotWhileHiddenBringsTheCatBackIntoViewFirst) {
     Lift();
-    Run(0.4);
+    RunFor(0.4);
     ASSERT_FALSE(model()->activeSelf());
     cat->SetLayer(engine::LayerMask::NameToLayer("Default"));
 
@@ -143,12 +143,12 @@ TEST_F(CatTankTest, CaughtInTankModeTheShootingStopsAndEveryLiveShellIsDestroyed
 
 TEST_F(CatTankTest, ControlTakenAndGivenBackStopsThenRestartsOneShootingRhythm) {
     movement->EnableTank();
-    Run(1.0);
+    RunFor(1.0);
     movement->DisableController();  // a portal starts
     EXPECT_TRUE(ShotTimes(1.0).empty());
 
     movement->SetAllowToControl(true);
-    Run(0.2);
+    RunFor(0.2);
     movement->SetAllowToControl(true);  // a second gadget gives control back too
     ExpectTimes(ShotTimes(1.3), {0.5, 1.0});
 }

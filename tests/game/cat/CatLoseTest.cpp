@@ -20,31 +20,31 @@ using CatLoseTest = CatFixture;
 
 TEST_F(CatLoseTest, CaughtByAGuardTheCatPlaysCatchedThenVanishesWithAVibration) {
     Stick({1, 0});
-    Run(0.2);
+    RunFor(0.2);
     movement->OnCatched();
     EXPECT_FALSE(movement->allowControl) << "control goes at once";
     EXPECT_TRUE(movement->IsCatched());
 
-    Run(0.5);  // the guard turns and plays its catch clip
+    RunFor(0.5);  // the guard turns and plays its catch clip
     movement->OnCatchedCatAnimation();
     EXPECT_EQ(CatAnimator()->GetFloat("MoveSpeed"), 0.0f);
 
-    Run(0.08);
+    RunFor(0.08);
     EXPECT_FALSE(CatAnimator()->IsInState("Catched"));
     EXPECT_FALSE(ManagerUI::isLose);
     EXPECT_TRUE(SoundsPlayed().empty());
 
-    Run(0.04);  // 0.12 s after the clip's event
+    RunFor(0.04);  // 0.12 s after the clip's event
     EXPECT_TRUE(CatAnimator()->IsInState("Catched"));
     EXPECT_TRUE(ManagerUI::isLose);
     EXPECT_EQ(SoundsPlayed(), std::vector<int>{1});
     EXPECT_TRUE(cat->activeSelf());
     EXPECT_TRUE(Vibrations().empty());
 
-    Run(0.15);  // 0.27 s
+    RunFor(0.15);  // 0.27 s
     EXPECT_TRUE(cat->activeSelf());
 
-    Run(0.07);  // 0.34 s: 0.2 s after "Catched"
+    RunFor(0.07);  // 0.34 s: 0.2 s after "Catched"
     EXPECT_FALSE(cat->activeSelf());
     EXPECT_EQ(Vibrations(), std::vector<long>{80});
     EXPECT_FALSE(popupLose->activeSelf()) << "the guard, not the cat, opens the lose popup";
@@ -54,7 +54,7 @@ TEST_F(CatLoseTest, WithVibrationOffBeingCaughtDoesNotVibrate) {
     game::Vibration::vibrateOn = false;
     movement->OnCatched();
     movement->OnCatchedCatAnimation();
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_FALSE(cat->activeSelf());
     EXPECT_TRUE(Vibrations().empty());
 }
@@ -67,14 +67,14 @@ TEST_F(CatLoseTest, ShotTheCatPlaysTheHitAtOnceThenDiesAndTheLosePopupOpens) {
     EXPECT_TRUE(CatAnimator()->IsInState("HitByBullet"));
     EXPECT_EQ(Vibrations(), std::vector<long>{80});
 
-    Run(0.45);
+    RunFor(0.45);
     EXPECT_TRUE(CatAnimator()->IsInState("HitByBullet"));
-    Run(0.1);
+    RunFor(0.1);
     EXPECT_TRUE(CatAnimator()->IsInState("Dead")) << "isDead fires 0.5 s after the hit";
 
-    Run(0.4);  // 0.95 s
+    RunFor(0.4);  // 0.95 s
     EXPECT_FALSE(popupLose->activeSelf());
-    Run(0.1);
+    RunFor(0.1);
     EXPECT_TRUE(popupLose->activeSelf());
     EXPECT_TRUE(cat->activeSelf()) << "a shot cat stays where it fell";
 }
@@ -92,11 +92,11 @@ TEST_F(CatLoseTest, ElectrocutedTheCatShowsTheEffectThenDiesAndTheLosePopupOpens
     EXPECT_EQ(SoundsPlayed(), std::vector<int>{4});
     EXPECT_EQ(Vibrations(), std::vector<long>{80});
 
-    Run(0.55);
+    RunFor(0.55);
     EXPECT_TRUE(CatAnimator()->IsInState("Dead"));
-    Run(0.4);  // 0.95 s
+    RunFor(0.4);  // 0.95 s
     EXPECT_FALSE(popupLose->activeSelf());
-    Run(0.1);
+    RunFor(0.1);
     EXPECT_TRUE(popupLose->activeSelf());
 }
 
@@ -110,7 +110,7 @@ class CatAfterWinTest : public CatFixture, public ::testing::WithParamInterface<
 TEST_P(CatAfterWinTest, AWonCatIgnoresTheHazard) {
     ManagerUI::isWin = true;
     GetParam().strike(*movement, *controller);
-    Run(1.5);
+    RunFor(1.5);
     EXPECT_FALSE(ManagerUI::isLose);
     EXPECT_FALSE(movement->IsCatched());
     EXPECT_TRUE(movement->allowControl);

@@ -49,34 +49,34 @@ protected:
 
 TEST_F(CatPickupsTest, FoodGrowsTheCatOverAThirdOfASecondAndIsEaten) {
     engine::Ref<GameObject> food = Food({0, 0.4f, 0});
-    Run(0.05);
+    RunFor(0.05);
     EXPECT_FALSE(food) << "eaten on contact";
     EXPECT_EQ(SoundsPlayed(), std::vector<int>{3});
     EXPECT_TRUE(Child({5})->activeSelf()) << "the food effect";
     EXPECT_GT(CatScale(), 1.0f);
     EXPECT_LT(CatScale(), 1.125f);
 
-    Run(0.3);
+    RunFor(0.3);
     EXPECT_FLOAT_EQ(CatScale(), 1.125f);
 }
 
 TEST_F(CatPickupsTest, FoodTwiceThenAFitCatVolumeShrinksTheCatAndLeavingRestoresIt) {
     Food({0, 0.4f, 0});
-    Run(0.5);
+    RunFor(0.5);
     Food({0, 0.4f, 0});
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_FLOAT_EQ(CatScale(), 1.125f) << "the second helping tweens to the same size";
     EXPECT_EQ(SoundsPlayed(), (std::vector<int>{3, 3}));
 
     GameObject* passage = Trigger("LowPassage", {6, 0.4f, 0}, {2, 1, 2});
     auto* fit = passage->AddComponent<game::FitCat>();
     MoveCatTo({6, 0, 0});
-    Run(0.05);
+    RunFor(0.05);
     EXPECT_FLOAT_EQ(CatScale(), 0.9f);
     EXPECT_FLOAT_EQ(fit->catScale.x, 1.125f);
 
     MoveCatTo({0, 0, 0});
-    Run(0.05);
+    RunFor(0.05);
     EXPECT_FLOAT_EQ(CatScale(), 1.125f);
 }
 
@@ -86,7 +86,7 @@ TEST_F(CatPickupsTest, OnlyTheCatTakesFoodOrShrinksInAFitCatVolume) {
     passage->AddComponent<game::FitCat>();
     GameObject* guard = Body("Police", {-6, 0.4f, 0});
     GameObject* other = Body("Police", {6, 0.4f, 0});
-    Run(0.1);
+    RunFor(0.1);
     EXPECT_TRUE(food);
     EXPECT_TRUE(SoundsPlayed().empty());
     EXPECT_EQ(other->transform()->localScale(), Vector3::one);
@@ -117,7 +117,7 @@ TEST_P(ColliderCallbackTest, FiresForTheWantedTagAndThenDestroysItselfWhenAsked)
     callback->actionCallback.AddListener([&calls] { ++calls; });
 
     Body(c.enteringTag, {-8, 0.4f, 0});
-    Run(0.1);
+    RunFor(0.1);
     EXPECT_EQ(calls, c.fires ? 1 : 0);
     EXPECT_EQ(movement->isUseHiding, c.fires);
     EXPECT_EQ(!volume, c.destroyed);

@@ -36,7 +36,7 @@ TEST_P(CatWalkDirectionTest, MovesAndFacesAlongTheWorldAxesOfTheStick) {
     const WalkCase& c = GetParam();
     const Vector3 start = position();
     Stick(c.stick);
-    Run(0.5);
+    RunFor(0.5);
 
     const Vector3 v = velocity();
     EXPECT_EQ(v.y, 0.0f) << "the cat never leaves the floor";
@@ -60,41 +60,41 @@ TEST_F(CatWalkTest, FullDeflectionSettlesQuicklyAtTheShippedRunningSpeed) {
     // The prefab's drag holds speed 150 at about 9.5 units a second, reached within a fifth of a
     // second of pushing the stick.
     Stick({1, 0});
-    Run(0.2);
+    RunFor(0.2);
     const Vector3 early = position();
-    Run(0.2);
+    RunFor(0.2);
     const float earlySpeed = (position() - early).magnitude() / 0.2f;
     const Vector3 late = position();
-    Run(1.0);
+    RunFor(1.0);
     const float lateSpeed = (position() - late).magnitude();
     EXPECT_NEAR(lateSpeed, 9.5f, 0.3f);
     EXPECT_NEAR(earlySpeed, lateSpeed, 0.05f * lateSpeed);
 
     Stick({0, 0});
-    Run(0.3);
+    RunFor(0.3);
     EXPECT_LT(velocity().magnitude(), 0.1f * lateSpeed) << "and stops as quickly";
 }
 
 TEST_F(CatWalkTest, HalfDeflectionRunsAtHalfTheSpeed) {
     Stick({1, 0});
-    Run(1.0);
+    RunFor(1.0);
     const Vector3 fullStart = position();
-    Run(1.0);
+    RunFor(1.0);
     const float full = (position() - fullStart).magnitude();
 
     Stick({0.5f, 0});
-    Run(1.0);
+    RunFor(1.0);
     const Vector3 halfStart = position();
-    Run(1.0);
+    RunFor(1.0);
     const float half = (position() - halfStart).magnitude();
     EXPECT_NEAR(half / full, 0.5f, 0.02f);
 }
 
 TEST_F(CatWalkTest, ReleasedTheCatStopsAndKeepsItsFacing) {
     Stick({0, -1});
-    Run(0.5);
+    RunFor(0.5);
     Stick({0, 0});
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_LT(velocity().magnitude(), 0.05f);
     EXPECT_GT(Vector3::Dot(forward(), Vector3(0, 0, -1)), 0.9999f);
     EXPECT_FLOAT_EQ(CatAnimator()->GetFloat("MoveSpeed"), velocity().magnitude());
@@ -103,32 +103,32 @@ TEST_F(CatWalkTest, ReleasedTheCatStopsAndKeepsItsFacing) {
 TEST_F(CatWalkTest, AFasterSpeedCoversMoreGround) {
     movement->speed = game::CatMovement::powerSpeed;
     Stick({1, 0});
-    Run(1.0);
+    RunFor(1.0);
     const Vector3 start = position();
-    Run(1.0);
+    RunFor(1.0);
     const float boosted = (position() - start).magnitude();
 
     movement->speed = 150;
-    Run(1.0);
+    RunFor(1.0);
     const Vector3 normalStart = position();
-    Run(1.0);
+    RunFor(1.0);
     EXPECT_NEAR(boosted / (position() - normalStart).magnitude(), 180.0f / 150.0f, 0.02f);
 }
 
 TEST_F(CatWalkTest, WithoutControlTheStickNeitherMovesNorTurnsTheCat) {
     Stick({1, 0});
-    Run(0.3);
+    RunFor(0.3);
     movement->DisableController();
     EXPECT_FALSE(movement->allowControl);
     EXPECT_EQ(CatAnimator()->GetFloat("MoveSpeed"), 0.0f);
 
     Stick({0, 1});
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_LT(velocity().magnitude(), 0.05f) << "the drag stops the cat";
     EXPECT_GT(Vector3::Dot(forward(), Vector3(1, 0, 0)), 0.9999f) << "still facing right";
 
     movement->SetAllowToControl(true);
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_GT(Vector3::Dot(velocity().normalized(), Vector3(0, 0, 1)), 0.9999f);
     EXPECT_GT(Vector3::Dot(forward(), Vector3(0, 0, 1)), 0.9999f);
 }
@@ -149,7 +149,7 @@ TEST_P(CatControlAfterTheEndTest, GivingControlBackLeavesTheCatUncontrollable) {
 
     const Vector3 start = position();
     Stick({1, 0});
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_LT((position() - start).magnitude(), 1e-3f);
 }
 

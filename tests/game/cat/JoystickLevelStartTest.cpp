@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         game::UserData::levelCount = 7;
         OrbToolKit::OrbFirebase::Instance().Initialize();
-        Run(2.1);  // the toolkit's start-up wait
+        RunFor(2.1);  // the toolkit's start-up wait
         OrbToolKit::OrbAnalytics* analytics = OrbToolKit::OrbAnalytics::Instance();
         ASSERT_NE(analytics, nullptr);
         analytics->SetBackend(events);

@@ -28,8 +28,6 @@ protected:
     // The first finger going down / up at the next frame, away from the joystick's ring.
     void FingerDown();
     void FingerUp();
-    // Runs frames of 1/60 s until `seconds` of game time have passed.
-    void Run(double seconds) { RunFor(seconds); }
 
     game::ManagerUI* ui = nullptr;
     engine::Joystick* joystick = nullptr;
