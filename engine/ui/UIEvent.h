@@ -10,16 +10,21 @@
 // RemoveAllListeners removes the listeners added by code only; the scene-bound calls stay.
 // A keyed listener whose target has been destroyed is skipped. Listeners added while the event
 // runs are not called by that run; listeners removed while it runs are skipped (the code
-// listeners are an engine Event, which keeps those rules).
+// listeners are an engine Event, which keeps those rules). A listener that throws is logged and
+// the others still run: the control raising the event (a toggle half way through switching, a
+// list scrolling by code) never sees another component's failure.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/assets/PersistentEvent.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
@@ -32,15 +37,15 @@ class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
-    UIListenerId AddListener(Listener listener) { return listeners_.Subscribe(std::move(listener)); }
+    UIListenerId AddListener(Listener listener) { return listeners_.Subscribe(Guarded(std::move(listener))); }
 
     template <class T>
     UIListenerId AddListener(T* target, void (T::*method)(Args...)) {
         static_assert(std::is_base_of_v<Object, T>, "keyed listeners target engine objects");
         const ObjectId id = target ? static_cast<const Object*>(target)->id() : ObjectId{};
-        const UIListenerId token = listeners_.Subscribe([id, method](Args... args) {
+        const UIListenerId token = listeners_.Subscribe(Guarded([id, method](Args... args) {
             if (T* t = dynamic_cast<T*>(ResolveObject(id))) (t->*method)(args...);
-        });
+        }));
         keyed_.push_back({token, id, KeyOf(method)});
         return token;
     }
@@ -95,6 +100,18 @@ private:
         ObjectId target;
         MethodBytes key;
     };
+
+    static Listener Guarded(Listener listener) {
+        return [listener = std::move(listener)](Args... args) {
+            try {
+                listener(args...);
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("Exception in an event listener: ") + e.what());
+            } catch (...) {
+                Debug::LogError("Exception in an event listener: unknown exception");
+            }
+        };
+    }
 
     template <class T>
     static MethodBytes KeyOf(void (T::*method)(Args...)) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,16 @@ TEST_F(UIEventTest, ListenersAddedOrRemovedWhileRunningWaitOrAreSkipped) {
     event.RemoveAllListeners();
     event.Invoke();
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(UIEventTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
+    UIEvent<int> event;
+    auto* receiver = GameObject::Create("R")->AddComponent<Receiver>();
+    event.AddListener([](int) { throw std::runtime_error("bad entry"); });
+    event.AddListener(receiver, &Receiver::Take);
+    EXPECT_NO_THROW(event.Invoke(7)) << "the raising control never sees a listener's failure";
+    EXPECT_EQ(receiver->seen, (std::vector<int>{7}));
+    EXPECT_TRUE(log().Contains("Exception in an event listener: bad entry"));
 }
 
 }  // namespace
