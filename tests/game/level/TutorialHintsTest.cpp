@@ -22,7 +22,7 @@ void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected) 
 }
 
 TEST_F(TutorialHintsTest, HandLoopsThroughItsPointsEveryTwoSecondsUntilHidden) {
-    // A square of side 2 in 3D (one corner raised), traced from the first corner: 4 equal legs.
+    // A square of side 2 on the floor, traced from the first corner: 4 equal legs.
     const engine::Vector3 corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}};
     engine::GameObject* hand = engine::GameObject::Create("Hand");
     hand->SetActive(false);

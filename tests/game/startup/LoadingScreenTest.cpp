@@ -184,12 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
         FinishCase{"AgeGateSkipsSubmittedAge", {{"use_popup_age", "true"}}, true, false}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
 // The loading scene's debug panel travels with MainController into the levels, and its button
 // jumps to the level typed in its field.
 TEST_F(LoadingScreenTest, DebugPanelOfTheLoadingSceneJumpsBetweenLevels) {

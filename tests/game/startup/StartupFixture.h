@@ -43,7 +43,7 @@ protected:
     void RunFor(double seconds) { runtime_->RunFor(seconds); }
     std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
 
-    // Every captured line that contains `fragment`, for failure messages.
+    // Every captured line, for failure messages.
     std::string Lines() const {
         std::string out;
         for (const engine::LogLine& line : runtime_->log().Captured())
