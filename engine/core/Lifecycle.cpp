@@ -17,6 +17,17 @@ ConstructionBatch::~ConstructionBatch() {
     Runtime::Current().lifecycle().CloseBatch();
 }
 
+namespace {
+// A transform lives and dies with its object: destroying it alone is refused with a message.
+bool RefuseTransform(Object* object) {
+    auto* transform = dynamic_cast<Transform*>(object);
+    if (!transform) return false;
+    Debug::LogError("Destroying the transform component is not allowed: destroy '" +
+                    transform->gameObject()->name() + "' instead");
+    return true;
+}
+}  // namespace
+
 void ComponentLifecycle::LogException(Component* c, std::string_view what, const char* message) {
     std::string who = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
     Debug::LogError("Exception in " + std::string(what) + " of '" + who + "': " + message);
@@ -168,12 +179,7 @@ void ComponentLifecycle::Detach(Component* c) {
 }
 
 void ComponentLifecycle::QueueDestroy(Object* object) {
-    if (object->pendingDestroy_) return;
-    if (auto* t = dynamic_cast<Transform*>(object)) {
-        Debug::LogError("Destroying the transform component is not allowed: destroy '" +
-                        t->gameObject()->name() + "' instead");
-        return;
-    }
+    if (object->pendingDestroy_ || RefuseTransform(object)) return;
     object->pendingDestroy_ = true;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         std::vector<GameObject*> stack{go};
@@ -202,14 +208,10 @@ void ComponentLifecycle::FlushDestroys() {
 }
 
 void ComponentLifecycle::DestroyNow(Object* object) {
+    if (RefuseTransform(object)) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyGameObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError("Destroying the transform component is not allowed: destroy '" +
-                            c->gameObject()->name() + "' instead");
-            return;
-        }
         DestroyComponentNow(c);
     }
 }

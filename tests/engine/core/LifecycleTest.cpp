@@ -175,6 +175,16 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_NE(go->transform(), nullptr);
 }
 
+TEST_F(LifecycleTest, DestroyingATransformAloneIsRefused) {
+    GameObject* go = GameObject::Create("A");
+    Object::Destroy(go->transform());
+    Object::DestroyImmediate(go->transform());
+    Step();
+    EXPECT_EQ(GameObject::Find("A"), go);
+    EXPECT_FALSE(go->transform()->IsPendingDestroy());
+    EXPECT_EQ(log().Count("Destroying the transform component is not allowed: destroy 'A' instead"), 2);
+}
+
 TEST_F(LifecycleTest, DelayedDestroyUsesTheGameClock) {
     GameObject* go = GameObject::Create("A");
     Ref<GameObject> ref(go);
