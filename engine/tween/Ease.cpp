@@ -1,7 +1,6 @@
 #include "engine/tween/Ease.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace engine::Easing {
@@ -193,23 +192,6 @@ double EvaluateInterior(Ease ease, double t, double overshoot, double period) {
     return t;
 }
 
-constexpr std::array kAll{
-    Ease::Linear,       Ease::InSine,  Ease::OutSine,  Ease::InOutSine,  Ease::InQuad,     Ease::OutQuad,
-    Ease::InOutQuad,    Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,
-    Ease::InOutQuart,   Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,
-    Ease::InOutExpo,    Ease::InCirc,  Ease::OutCirc,  Ease::InOutCirc,  Ease::InElastic,  Ease::OutElastic,
-    Ease::InOutElastic, Ease::InBack,  Ease::OutBack,  Ease::InOutBack,  Ease::InBounce,   Ease::OutBounce,
-    Ease::InOutBounce,  Ease::Flash,   Ease::InFlash,  Ease::OutFlash,   Ease::InOutFlash,
-};
-
-constexpr std::array<std::string_view, kAll.size()> kNames{
-    "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
-    "InBounce",  "OutBounce",  "InOutBounce", "Flash",        "InFlash",   "OutFlash",   "InOutFlash",
-};
-
 }  // namespace
 
 float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
@@ -218,15 +200,6 @@ float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
     if (!(t > 0.0f)) return 0.0f;
     if (t >= 1.0f) return 1.0f;
     return static_cast<float>(EvaluateInterior(ease, t, overshootOrAmplitude, period));
-}
-
-std::string_view Name(Ease ease) {
-    const auto index = static_cast<size_t>(ease);
-    return index < kNames.size() ? kNames[index] : std::string_view("Unknown");
-}
-
-std::span<const Ease> All() {
-    return kAll;
 }
 
 }  // namespace engine::Easing

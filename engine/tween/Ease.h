@@ -18,8 +18,8 @@
 // InOutFlash both.
 
 #include <functional>
-#include <span>
-#include <string_view>
+
+#include "engine/assets/EnumNames.h"
 
 namespace engine {
 
@@ -60,6 +60,11 @@ enum class Ease {
     OutFlash,
     InOutFlash,
 };
+// Member names ("OutQuad") and the members in declaration order: EnumName, EnumMembers.
+ENGINE_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+            InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo,
+            InOutExpo, InCirc, OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic, InBack, OutBack,
+            InOutBack, InBounce, OutBounce, InOutBounce, Flash, InFlash, OutFlash, InOutFlash)
 
 // A custom curve: normalized time in, progress out. Nothing forces it through (0, 0) and (1, 1);
 // a tween with a custom curve ends wherever the curve puts it.
@@ -73,12 +78,6 @@ inline constexpr float kDefaultPeriod = 0.0f;
 // Progress of `ease` at normalized time t (clamped to [0, 1]).
 float Evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot,
                float period = kDefaultPeriod);
-
-// The member name ("OutQuad"), for logs and test names.
-std::string_view Name(Ease ease);
-
-// Every curve, in declaration order.
-std::span<const Ease> All();
 
 }  // namespace Easing
 }  // namespace engine

@@ -23,10 +23,10 @@ constexpr Shape kShapes[] = {
 };
 
 TEST(EaseTest, EveryCurveRunsFromZeroToOneWithoutJumpsAtTheEnds) {
-    for (Ease ease : Easing::All()) {
+    for (const auto& [name, ease] : EnumMembers<Ease>()) {
         for (const Shape& shape : kShapes) {
-            SCOPED_TRACE(std::string(Easing::Name(ease)) + " overshoot " + std::to_string(shape.overshoot) +
-                         " period " + std::to_string(shape.period));
+            SCOPED_TRACE(name + " overshoot " + std::to_string(shape.overshoot) + " period " +
+                         std::to_string(shape.period));
             EXPECT_EQ(Easing::Evaluate(ease, 0.0f, shape.overshoot, shape.period), 0.0f);
             EXPECT_EQ(Easing::Evaluate(ease, 1.0f, shape.overshoot, shape.period), 1.0f);
             // The exponential curves leave 0 (or reach 1) with a step of 2^-10; the rest are continuous
@@ -91,7 +91,7 @@ TEST(EaseTest, HandWorkedValues) {
         {Ease::Flash, 0.5f, 0.5f},
     };
     for (const MidValue& c : cases) {
-        SCOPED_TRACE(std::string(Easing::Name(c.ease)) + " at " + std::to_string(c.t));
+        SCOPED_TRACE(std::string(EnumName(c.ease)) + " at " + std::to_string(c.t));
         EXPECT_NEAR(Easing::Evaluate(c.ease, c.t, c.shape.overshoot, c.shape.period), c.expected, 1e-5f);
     }
 }
@@ -99,8 +99,8 @@ TEST(EaseTest, HandWorkedValues) {
 using EaseTweenTest = tweentest::TweenTest;
 
 TEST_F(EaseTweenTest, EveryCurveStartsAndEndsATweenExactlyOnItsValues) {
-    for (Ease ease : Easing::All()) {
-        SCOPED_TRACE(Easing::Name(ease));
+    for (const auto& [name, ease] : EnumMembers<Ease>()) {
+        SCOPED_TRACE(name);
         std::vector<float> seen;
         Tweens::Float(0.1f, 0.7f, 0.5f, [&](float v) { seen.push_back(v); })
             .SetEase(ease, 3.0f, 0.5f)
