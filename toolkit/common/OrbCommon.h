@@ -36,7 +36,9 @@ public:
     // The service, created on first access. The pointer is valid for the current call; it is null
     // only while the Runtime shuts down (no service is created then).
     static OrbCommon* Instance();
-    // The overlay canvas (creating the service if needed); null only while the Runtime shuts down.
+    // The overlay canvas (creating the service if needed); null while the Runtime shuts down and
+    // when the prefab "OrbCommonCanvas" is missing or has no OrbCommonCanvas on its root (an error
+    // line said why when the service was created).
     static OrbCommonCanvas* UI();
 
     // Loads the settings and starts the watchdog. Only the first call does anything.

@@ -53,6 +53,36 @@ TEST_F(OrbCommonTest, UiCreatesTheServiceWhenNeeded) {
     EXPECT_TRUE(OrbCommon::instance);
 }
 
+TEST_F(OrbCommonTest, AnUnusableCanvasPrefabLeavesTheServiceRunningWithoutUi) {
+    struct Case {
+        const char* what;
+        const char* prefab;  // null: no prefab file at all
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "assets/prefabs/OrbCommonCanvas.json"},
+        {"no canvas component", R"({"name": "OrbCommonCanvas"})",
+         "prefab 'OrbCommonCanvas' has no OrbCommonCanvas component on its root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commontest::ScratchAssets assets;
+        const std::filesystem::path file = assets.dir / "prefabs" / "OrbCommonCanvas.json";
+        if (c.prefab) {
+            std::ofstream(file) << c.prefab;
+        } else {
+            std::filesystem::remove(file);
+        }
+        engine::Runtime caseRuntime(commontest::OptionsFor(assets));
+        OrbCommon* common = OrbCommon::Instance();
+        ASSERT_NE(common, nullptr);
+        EXPECT_EQ(OrbCommon::UI(), nullptr);
+        EXPECT_TRUE(caseRuntime.log().Contains(c.error));
+        common->Initialize();
+        EXPECT_NE(common->commonSettings, nullptr) << "the rest of the service works";
+    }
+}
+
 TEST_F(OrbCommonTest, ShippedSettingsSuitADevelopmentBuild) {
     OrbCommon::Instance()->Initialize();
     ASSERT_NE(OrbCommon::Instance()->commonSettings, nullptr);
