@@ -88,18 +88,14 @@ std::string ReadWhole(const fs::path& file) {
 }  // namespace
 
 GameRun GameProcess::Run(const std::vector<std::string>& args, bool withLog) {
-    const int n = ++runs_;
-    const fs::path logFile = root_ / ("run" + std::to_string(n) + ".log");
-    const fs::path outFile = root_ / ("run" + std::to_string(n) + ".out");
-    std::vector<std::string> argv{CATGETAWAY_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
+    // RunProgram numbers this run's files; the log file takes the same number.
+    const fs::path logFile = root_ / ("run" + std::to_string(runs_ + 1) + ".log");
+    std::vector<std::string> all = args;
     if (withLog) {
-        argv.push_back("--log");
-        argv.push_back(logFile.string());
+        all.push_back("--log");
+        all.push_back(logFile.string());
     }
-    GameRun run;
-    run.exitCode = Spawn(argv, outFile);
-    run.output = ReadWhole(outFile);
+    GameRun run = RunProgram(CATGETAWAY_BINARY, all);
     if (withLog) run.log = ReadLogFile(logFile);
     return run;
 }
