@@ -90,9 +90,9 @@ bool PoliceFixture::CapsuleEnabled(const game::PoliceController& guard) {
     return capsule && capsule->enabled();
 }
 
-int PoliceFixture::WarningsContaining(const std::string& fragment) const {
+int PoliceFixture::WarningsContaining(const std::string& fragment) {
     int count = 0;
-    for (const engine::LogLine& line : const_cast<PoliceFixture*>(this)->log().Captured())
+    for (const engine::LogLine& line : log().Captured())
         if (line.type == engine::LogType::Warning && line.text.find(fragment) != std::string::npos) ++count;
     return count;
 }

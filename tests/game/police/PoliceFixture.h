@@ -55,7 +55,7 @@ protected:
     static bool Shown(const engine::Ref<engine::GameObject>& object);
     // Whether the capsule on the guard's body is enabled.
     static bool CapsuleEnabled(const game::PoliceController& guard);
-    int WarningsContaining(const std::string& fragment) const;
+    int WarningsContaining(const std::string& fragment);
 
     game::ManagerUI* ui = nullptr;
     engine::GameObject* popupLose = nullptr;
