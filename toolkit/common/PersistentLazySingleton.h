@@ -4,7 +4,8 @@
 // PersistentLazySingleton<RateGame>`; a derived Awake or OnDestroy must call the base's.
 //
 // Once the instance has been destroyed (the game is quitting), Instance() warns and returns null
-// instead of creating a new object during shutdown. Each new Runtime starts with no instance.
+// instead of creating a new object during shutdown; while the Runtime shuts down it creates none
+// either. Each new Runtime starts with no instance.
 
 #include <string>
 
@@ -19,8 +20,8 @@ public:
     static engine::Ref<T> instance;
     static bool singletonDestroyed;
 
-    // The instance, created if there is none. Null (with a warning) once it has been destroyed.
-    // The pointer is valid for the current call.
+    // The instance, created if there is none. Null (with a warning) once it has been destroyed, and
+    // null while the Runtime shuts down if there is none. The pointer is valid for the current call.
     static T* Instance();
 
     // Creation hook: the first component becomes the instance; a later copy destroys itself.
@@ -56,6 +57,8 @@ T* PersistentLazySingleton<T>::Instance() {
         return nullptr;
     }
     if (!instance) {
+        const engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+        if (!runtime || runtime->isShuttingDown()) return nullptr;
         engine::GameObject* object = engine::GameObject::Create(
             engine::detail::UnqualifiedTypeName(engine::detail::ReadableTypeName(typeid(T))));
         object->AddComponent<T>();

@@ -11,6 +11,17 @@ public:
     int score = 0;
 };
 
+// Asks for the singleton from its OnDestroy, as a late caller does while the Runtime shuts down.
+class LateCaller : public engine::Component {
+public:
+    static inline int asked = 0;
+    static inline bool answered = false;
+    void OnDestroy() override {
+        ++asked;
+        answered = ScoreKeeper::Instance() != nullptr;
+    }
+};
+
 constexpr const char* kDestroyedWarning =
     "[Singleton] Singleton was already destroyed by quiting game. Returning null";
 
@@ -49,6 +60,15 @@ TEST_F(PersistentLazySingletonTest, AfterTheInstanceIsDestroyedAccessWarnsAndCre
     EXPECT_EQ(log().Count(kDestroyedWarning), 1);
     EXPECT_EQ(log().Captured().back().type, engine::LogType::Warning);
     EXPECT_TRUE(engine::FindObjectsOfType<ScoreKeeper>(true).empty());
+}
+
+TEST_F(PersistentLazySingletonTest, ShutdownCreatesNoInstanceEvenIfNoneWasEverMade) {
+    {
+        engine::Runtime ending;
+        engine::GameObject::Create("Late")->AddComponent<LateCaller>();
+    }
+    ASSERT_EQ(LateCaller::asked, 1);
+    EXPECT_FALSE(LateCaller::answered);
 }
 
 TEST_F(PersistentLazySingletonTest, ANewRuntimeStartsWithoutAnInstance) {
