@@ -55,42 +55,50 @@ const std::vector<SwitchCase> kSwitchCases = {
      {{false, false, false}, {true, true, false}}},
 };
 
-TEST_F(InputTest, PointerZeroIsMouseButtonZeroFrameByFrame) {
+// Plays every case into a fresh InputSystem: `feed` gives it one raw event, `read` tells what a
+// frame then sees of the switch.
+void PlaySwitchCases(Runtime& runtime, const std::function<void(InputSystem&, Raw)>& feed,
+                     const std::function<SwitchView(const InputSystem&)>& read) {
     for (const SwitchCase& c : kSwitchCases) {
         SCOPED_TRACE(c.name);
-        InputSystem fresh(runtime());
+        InputSystem fresh(runtime);
         for (size_t f = 0; f < c.frames.size(); ++f) {
-            for (Raw r : c.frames[f]) {
-                if (r == Press)
-                    fresh.PointerDown(0, {10, 20});
-                else
-                    fresh.PointerUp(0, {10, 20});
-            }
+            for (Raw r : c.frames[f])
+                feed(fresh, r);
             fresh.OnInput();
-            SwitchView seen{fresh.ButtonDown(0), fresh.Button(0), fresh.ButtonUp(0)};
-            EXPECT_EQ(seen, c.expected[f]) << "frame " << f;
+            EXPECT_EQ(read(fresh), c.expected[f]) << "frame " << f;
         }
     }
 }
 
+TEST_F(InputTest, PointerZeroIsMouseButtonZeroFrameByFrame) {
+    PlaySwitchCases(
+        runtime(),
+        [](InputSystem& in, Raw r) {
+            if (r == Press)
+                in.PointerDown(0, {10, 20});
+            else
+                in.PointerUp(0, {10, 20});
+        },
+        [](const InputSystem& in) {
+            return SwitchView{in.ButtonDown(0), in.Button(0), in.ButtonUp(0)};
+        });
+}
+
 TEST_F(InputTest, KeysFollowTheSameFrameRules) {
-    for (const SwitchCase& c : kSwitchCases) {
-        SCOPED_TRACE(c.name);
-        InputSystem fresh(runtime());
-        for (size_t f = 0; f < c.frames.size(); ++f) {
-            for (Raw r : c.frames[f]) {
-                if (r == Press)
-                    fresh.KeyDown(KeyCode::Space);
-                else
-                    fresh.KeyUp(KeyCode::Space);
-            }
-            fresh.OnInput();
-            SwitchView seen{fresh.KeyPressedThisFrame(KeyCode::Space), fresh.Key(KeyCode::Space),
-                            fresh.KeyReleasedThisFrame(KeyCode::Space)};
-            EXPECT_EQ(seen, c.expected[f]) << "frame " << f;
-            EXPECT_FALSE(fresh.Key(KeyCode::Return));
-        }
-    }
+    PlaySwitchCases(
+        runtime(),
+        [](InputSystem& in, Raw r) {
+            if (r == Press)
+                in.KeyDown(KeyCode::Space);
+            else
+                in.KeyUp(KeyCode::Space);
+        },
+        [](const InputSystem& in) {
+            EXPECT_FALSE(in.Key(KeyCode::Return));
+            return SwitchView{in.KeyPressedThisFrame(KeyCode::Space), in.Key(KeyCode::Space),
+                              in.KeyReleasedThisFrame(KeyCode::Space)};
+        });
 }
 
 TEST_F(InputTest, TheStaticFacadeReadsTheRuntimesInputAfterTheInputPhase) {
