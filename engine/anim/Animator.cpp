@@ -71,11 +71,11 @@ int Animator::ParameterIndex(const AnimatorPlayback& playback, std::string_view 
     }
     const AnimatorParameterType actual = c.parameters()[index].type;
     if (!TypeFits(actual, type, triggerOrBool)) {
-        WarnOnce("type:" + std::string(name) + ":" + std::string(ToString(type)),
+        WarnOnce("type:" + std::string(name) + ":" + std::string(EnumName(type)),
                  Describe() + ": parameter '" + std::string(name) + "' is a" +
-                     (actual == AnimatorParameterType::Int ? "n " : " ") + std::string(ToString(actual)) +
+                     (actual == AnimatorParameterType::Int ? "n " : " ") + std::string(EnumName(actual)) +
                      ", not a" + (type == AnimatorParameterType::Int ? "n " : " ") +
-                     std::string(ToString(type)));
+                     std::string(EnumName(type)));
         return -1;
     }
     return index;

@@ -3,40 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+
+#include "engine/core/StringFormat.h"
 
 namespace engine {
-
-std::string_view ToString(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Float:
-            return "Float";
-        case AnimatorParameterType::Int:
-            return "Int";
-        case AnimatorParameterType::Bool:
-            return "Bool";
-        case AnimatorParameterType::Trigger:
-            return "Trigger";
-    }
-    return "?";
-}
-
-std::string_view ToString(AnimatorConditionMode mode) {
-    switch (mode) {
-        case AnimatorConditionMode::If:
-            return "If";
-        case AnimatorConditionMode::IfNot:
-            return "IfNot";
-        case AnimatorConditionMode::Greater:
-            return "Greater";
-        case AnimatorConditionMode::Less:
-            return "Less";
-        case AnimatorConditionMode::Equals:
-            return "Equals";
-        case AnimatorConditionMode::NotEqual:
-            return "NotEqual";
-    }
-    return "?";
-}
 
 int AnimatorController::FindState(std::string_view name) const {
     auto it = stateIndex_.find(name);
@@ -144,26 +115,28 @@ private:
             if (!ReadString(entry, "name", parameter.name, where)) return false;
             std::string type;
             if (!ReadString(entry, "type", type, where)) return false;
-            if (type == "Float") {
-                parameter.type = AnimatorParameterType::Float;
-                if (!ReadNumber(entry, "default", parameter.defaultFloat, where)) return false;
-            } else if (type == "Int") {
-                parameter.type = AnimatorParameterType::Int;
-                auto it = entry.find("default");
-                if (it != entry.end()) {
-                    if (!it->is_number_integer())
-                        return Fail(where, "'default' of an Int must be an integer");
-                    parameter.defaultInt = it->get<int>();
-                }
-            } else if (type == "Bool") {
-                parameter.type = AnimatorParameterType::Bool;
-                if (!ReadBool(entry, "default", parameter.defaultBool, where)) return false;
-            } else if (type == "Trigger") {
-                parameter.type = AnimatorParameterType::Trigger;
-                if (entry.contains("default"))
-                    return Fail(where, "a Trigger has no default (it starts unset)");
-            } else {
+            const std::optional<AnimatorParameterType> parsed = EnumFromName<AnimatorParameterType>(type);
+            if (!parsed)
                 return Fail(where, "unknown type '" + type + "' (expected Float, Int, Bool or Trigger)");
+            parameter.type = *parsed;
+            switch (parameter.type) {
+                case AnimatorParameterType::Float:
+                    if (!ReadNumber(entry, "default", parameter.defaultFloat, where)) return false;
+                    break;
+                case AnimatorParameterType::Int:
+                    if (auto it = entry.find("default"); it != entry.end()) {
+                        if (!it->is_number_integer())
+                            return Fail(where, "'default' of an Int must be an integer");
+                        parameter.defaultInt = it->get<int>();
+                    }
+                    break;
+                case AnimatorParameterType::Bool:
+                    if (!ReadBool(entry, "default", parameter.defaultBool, where)) return false;
+                    break;
+                case AnimatorParameterType::Trigger:
+                    if (entry.contains("default"))
+                        return Fail(where, "a Trigger has no default (it starts unset)");
+                    break;
             }
             if (out_.parameterIndex_.count(parameter.name))
                 return Fail(where, "a parameter named '" + parameter.name + "' already exists");
@@ -213,8 +186,8 @@ private:
             if (!ReadNumber(entry, "time", event.time, where, true)) return false;
             if (!ReadString(entry, "function", event.functionName, where)) return false;
             if (event.time < 0 || event.time > state.length)
-                return Fail(where, "'time' " + FormatNumber(event.time) + " is outside the clip (0 to " +
-                                       FormatNumber(state.length) + " s)");
+                return Fail(where, "'time' " + FormatFloat(event.time) + " is outside the clip (0 to " +
+                                       FormatFloat(state.length) + " s)");
             state.events.push_back(std::move(event));
         }
         std::stable_sort(state.events.begin(), state.events.end(),
@@ -309,13 +282,15 @@ private:
             if (condition.parameter < 0) return Fail(where, "unknown parameter '" + parameterName + "'");
             if (!ReadString(entry, "mode", mode, where)) return false;
             const AnimatorParameterType type = out_.parameters_[condition.parameter].type;
-            if (!ParseMode(mode, condition.mode)) {
+            const std::optional<AnimatorConditionMode> parsedMode = EnumFromName<AnimatorConditionMode>(mode);
+            if (!parsedMode) {
                 return Fail(where, "unknown mode '" + mode +
                                        "' (expected If, IfNot, Greater, Less, Equals or NotEqual)");
             }
+            condition.mode = *parsedMode;
             if (!ModeFits(condition.mode, type)) {
                 return Fail(where, "mode '" + mode + "' does not apply to the " +
-                                       std::string(ToString(type)) + " parameter '" + parameterName + "'");
+                                       std::string(EnumName(type)) + " parameter '" + parameterName + "'");
             }
             const bool needsThreshold =
                 condition.mode != AnimatorConditionMode::If && condition.mode != AnimatorConditionMode::IfNot;
@@ -333,18 +308,6 @@ private:
         return true;
     }
 
-    static bool ParseMode(const std::string& text, AnimatorConditionMode& mode) {
-        for (AnimatorConditionMode m :
-             {AnimatorConditionMode::If, AnimatorConditionMode::IfNot, AnimatorConditionMode::Greater,
-              AnimatorConditionMode::Less, AnimatorConditionMode::Equals, AnimatorConditionMode::NotEqual}) {
-            if (ToString(m) == text) {
-                mode = m;
-                return true;
-            }
-        }
-        return false;
-    }
-
     static bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
         switch (mode) {
             case AnimatorConditionMode::If:
@@ -358,14 +321,6 @@ private:
                 return type == AnimatorParameterType::Int;
         }
         return false;
-    }
-
-    static std::string FormatNumber(float value) {
-        std::string text = std::to_string(value);
-        while (text.size() > 1 && text.back() == '0')
-            text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
-        return text;
     }
 
     AnimatorController& out_;

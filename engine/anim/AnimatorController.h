@@ -16,15 +16,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/Resources.h"
 
 namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
-
-std::string_view ToString(AnimatorParameterType type);
-std::string_view ToString(AnimatorConditionMode mode);
+// The names the controller files use (EnumName, EnumFromName).
+ENGINE_ENUM(AnimatorParameterType, Float, Int, Bool, Trigger)
+ENGINE_ENUM(AnimatorConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
 struct AnimatorParameter {
     std::string name;
