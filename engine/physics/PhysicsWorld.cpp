@@ -100,7 +100,7 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& items, size_t index) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(&NearCallback);
@@ -187,10 +187,6 @@ void PhysicsWorld::LoadSettings() {
 }
 
 // --- membership ---------------------------------------------------------------------------------
-
-ColliderEntry* PhysicsWorld::EntryOf(const Collider& collider) const {
-    return collider.entry_;
-}
 
 BodyEntry* PhysicsWorld::FindBodyFor(const Transform* transform) const {
     if (bodiesByObject_.empty()) return nullptr;

@@ -148,7 +148,6 @@ private:
     static constexpr float kContactOffset = 0.01f;
 
     void LoadSettings();
-    ColliderEntry* EntryOf(const Collider& collider) const;
     BodyEntry* FindBodyFor(const Transform* transform) const;
     void UpdateGeometry(ColliderEntry& entry);
     void UpdateWorldShape(ColliderEntry& entry);
@@ -172,7 +171,6 @@ private:
     void GatherContacts();
     bool Accepts(const ColliderEntry& entry, int layerMask, QueryTriggerInteraction triggers) const;
 
-    Runtime& runtime_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -257,7 +257,7 @@ TEST_F(PhysicsQueryTest, OverlapSphereCountsTouchingAndNotMissing) {
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereReturnsExactlyTheCollidersInRangeOnTheMask) {
-    GameObject* a = Box("A", {2, 0, 0}, {1, 1, 1});
+    Box("A", {2, 0, 0}, {1, 1, 1});
     GameObject* b = Box("B", {0, 0, 2}, {1, 1, 1});
     Box("Far", {0, 0, 9}, {1, 1, 1});
     GameObject* c = Box("C", {-2, 0, 0}, {1, 1, 1});
@@ -274,7 +274,6 @@ TEST_F(PhysicsQueryTest, OverlapSphereReturnsExactlyTheCollidersInRangeOnTheMask
               (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(names(Physics::OverlapSphere(Vector3::zero, 3.0f, LayerMask(1 << 0))),
               (std::vector<std::string>{"A"}));
-    (void)a;
 }
 
 TEST_F(PhysicsQueryTest, WorldChangesShowInTheNextQuery) {
