@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "../level/RecordingAnalytics.h"
 #include "LevelUiFixture.h"
