@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -10,8 +11,7 @@ namespace engine {
 
 bool PhysicsWorld::Accepts(const ColliderEntry& e, int layerMask, QueryTriggerInteraction triggers) const {
     if (e.dying || e.collider->IsPendingDestroy()) return false;
-    const int layer = e.gameObject->layer();
-    if (layer < 0 || layer >= 32 || !(static_cast<uint32_t>(layerMask) & (1u << layer))) return false;
+    if (!LayerMask(layerMask).Contains(e.gameObject->layer())) return false;
     if (e.collider->isTrigger()) {
         if (triggers == QueryTriggerInteraction::Ignore) return false;
         if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers_) return false;

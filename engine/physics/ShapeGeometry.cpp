@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/math/Mathf.h"
+
 namespace engine {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float MaxAbs(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
@@ -369,10 +369,10 @@ float ShapeVolume(const WorldShape& shape) {
         case ShapeKind::Box:
             return 8.0f * shape.halfExtents.x * shape.halfExtents.y * shape.halfExtents.z;
         case ShapeKind::Sphere:
-            return 4.0f / 3.0f * kPi * shape.radius * shape.radius * shape.radius;
+            return 4.0f / 3.0f * Mathf::PI * shape.radius * shape.radius * shape.radius;
         case ShapeKind::Capsule: {
             float r = shape.radius;
-            return kPi * r * r * (2.0f * shape.capsuleHalfLength) + 4.0f / 3.0f * kPi * r * r * r;
+            return Mathf::PI * r * r * (2.0f * shape.capsuleHalfLength) + 4.0f / 3.0f * Mathf::PI * r * r * r;
         }
     }
     return 0;
