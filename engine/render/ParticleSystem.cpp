@@ -62,14 +62,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 float ParticleSystem::NextRandom() {
-    if (randomState_ == 0)
-        randomState_ =
-            0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(GetInstanceID()) * 0xBF58476D1CE4E5B9ull);
-    // xorshift64*
-    randomState_ ^= randomState_ >> 12;
-    randomState_ ^= randomState_ << 25;
-    randomState_ ^= randomState_ >> 27;
-    return static_cast<float>((randomState_ * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1ull << 24);
+    // A stream of its own, seeded without drawing from the game's sequence.
+    if (!random_) random_.emplace(static_cast<uint64_t>(GetInstanceID()));
+    return static_cast<float>(random_->NextDouble());
 }
 
 void ParticleSystem::Emit(int count) {

@@ -15,10 +15,11 @@
 // `startSpeed`, for `startLifetime` seconds. Each system draws its directions from its own random
 // generator, so effects never change the game's random sequence.
 
-#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -76,7 +77,7 @@ private:
     std::vector<ParticleSystem*> Targets(bool withChildren);
     void PlayOne();
     void Simulate(float dt);
-    float NextRandom();  // in [0, 1)
+    float NextRandom();  // in [0, 1]
 
     bool playing_ = false;
     bool paused_ = false;
@@ -85,7 +86,7 @@ private:
     float cycleTime_ = 0;
     float emitDebt_ = 0;  // fractional particles owed by the emission rate
     bool burstDone_ = false;
-    uint64_t randomState_ = 0;
+    std::optional<Rng> random_;  // seeded from the instance id on first use
     std::vector<Particle> particles_;
 };
 
