@@ -30,15 +30,8 @@ void PersistentEvent::Invoke() {
         });
     }
     const std::vector<std::function<void()>> listeners = listeners_;
-    for (const auto& listener : listeners) {
-        try {
-            listener();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Exception in an event listener: ") + e.what());
-        } catch (...) {
-            Debug::LogError("Exception in an event listener: unknown exception");
-        }
-    }
+    for (const auto& listener : listeners)
+        CallLoggingExceptions("an event listener", listener);
 }
 
 void PersistentEvent::AddListener(std::function<void()> listener) {

@@ -56,6 +56,12 @@ void Debug::LogError(std::string_view text) {
     WriteLine(LogType::Error, text);
 }
 
+namespace detail {
+void LogException(std::string_view what, const char* message) {
+    Debug::LogError("Exception in " + std::string(what) + ": " + message);
+}
+}  // namespace detail
+
 namespace {
 
 // ANSI colour for a colour name or #RRGGBB value of a <color=...> tag.

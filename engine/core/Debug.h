@@ -3,6 +3,7 @@
 // --log file, and an in-memory capture tests read). Safe to call with no Runtime: the line then
 // goes to stderr only.
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,24 @@ public:
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
 };
+
+namespace detail {
+void LogException(std::string_view what, const char* message);
+}  // namespace detail
+
+// Runs `call` and logs anything it throws as one error line, "Exception in <what>: <message>",
+// instead of letting it escape: a callback's failure must not break the code that called it (the
+// rest of a frame, the other listeners of an event).
+template <class F>
+void CallLoggingExceptions(std::string_view what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        detail::LogException(what, e.what());
+    } catch (...) {
+        detail::LogException(what, "unknown exception");
+    }
+}
 
 // Terminal rendering of a log line: the toolkit's <color=...>…</color> tags become ANSI colours
 // when `ansi` is true and are stripped otherwise. <b> and <i> tags are treated the same way.

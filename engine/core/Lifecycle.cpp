@@ -30,7 +30,7 @@ bool RefuseTransform(Object* object) {
 
 void ComponentLifecycle::LogException(Component* c, std::string_view what, const char* message) {
     std::string who = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
-    Debug::LogError("Exception in " + std::string(what) + " of '" + who + "': " + message);
+    detail::LogException(std::string(what) + " of '" + who + "'", message);
 }
 
 void ComponentLifecycle::OnComponentAdded(Component* c) {

@@ -1,8 +1,5 @@
 #include "engine/core/MainThreadQueue.h"
 
-#include <exception>
-#include <string>
-
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -21,15 +18,8 @@ void MainThreadQueue::Drain() {
     }
     // Each piece of work is a callback of some component (an HTTP result, a permission answer):
     // one that throws is logged and must not take the rest of the batch, or the frame, with it.
-    for (auto& work : batch) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Exception in work posted to the main thread: ") + e.what());
-        } catch (...) {
-            Debug::LogError("Exception in work posted to the main thread: unknown exception");
-        }
-    }
+    for (auto& work : batch)
+        CallLoggingExceptions("work posted to the main thread", work);
 }
 
 void MainThreadQueue::Close() {

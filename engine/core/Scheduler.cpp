@@ -275,13 +275,7 @@ detail::WaitAwaiter WaitWhile::operator co_await() const {
 }
 
 void Coroutine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in coroutine: ") + e.what());
-    } catch (...) {
-        Debug::LogError("Exception in coroutine: unknown exception");
-    }
+    CallLoggingExceptions("coroutine", [] { throw; });
 }
 
 }  // namespace engine

@@ -133,6 +133,19 @@ TEST_F(SceneLoadingTest, EditorBoundEventsCallRegisteredMethodsThenCodeListeners
     EXPECT_FALSE(log().Contains("Exception"));
 }
 
+TEST_F(SceneLoadingTest, AnEventListenerThatThrowsIsLoggedAndTheNextOneRuns) {
+    PersistentEvent event;
+    std::vector<std::string> calls;
+    event.AddListener([&] {
+        calls.push_back("first");
+        throw std::runtime_error("no target");
+    });
+    event.AddListener([&] { calls.push_back("second"); });
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(log().Contains("Exception in an event listener: no target"));
+}
+
 TEST_F(SceneLoadingTest, BuildListGivesIndicesAndUnlistedScenesLoadByName) {
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
     ASSERT_TRUE(SceneManager::LoadScene(1));

@@ -71,6 +71,11 @@ public:
         }};
         Record("until that started a routine");
     }
+    Coroutine Throws() {
+        Record("before throw");
+        co_await NextFrame{};
+        throw std::runtime_error("lost the cat");
+    }
     Coroutine StopsItself() {
         Record("a");
         co_await NextFrame{};
@@ -229,6 +234,14 @@ TEST_F(SchedulerTest, APredicateThatStartsARoutineResumesItsOwnRoutine) {
     Step();
     EXPECT_EQ(Names(), (std::vector<std::string>{"until that started a routine"}));
     EXPECT_EQ(runtime().scheduler().RunningRoutineCount(), 1u) << "the routine it started runs on";
+}
+
+TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
+    timers->StartCoroutine(timers->Throws());
+    ASSERT_NO_THROW(Frames(3));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"before throw"}));
+    EXPECT_TRUE(log().Contains("Exception in coroutine: lost the cat"));
+    EXPECT_EQ(runtime().scheduler().RunningRoutineCount(), 0u);
 }
 
 TEST_F(SchedulerTest, RoutineThatStopsItselfFinishesCleanly) {
