@@ -67,10 +67,7 @@ float SnapScrollList::Clamped(float position) const {
 
 void SnapScrollList::RefreshData() {
     if (cells_.empty()) CollectCells();
-    position_ = Clamped(position_);
-    SetPosition(position_);
-    UpdateCells(true);
-    ReportSelection();
+    SetPosition(Clamped(position_), true);
 }
 
 void SnapScrollList::ScrollToIndex(int index, float duration) {
@@ -129,7 +126,7 @@ void SnapScrollList::OnDisable() {
     StopMotion();
 }
 
-void SnapScrollList::SetPosition(float position) {
+void SnapScrollList::SetPosition(float position, bool redrawAll) {
     position_ = position;
     if (RectTransform* c = content.Get()) {
         const float along = position_ * stride();
@@ -138,7 +135,7 @@ void SnapScrollList::SetPosition(float position) {
         const Vector2 anchored = axis() == 1 ? Vector2(0.0f, along) : Vector2(-along, 0.0f);
         if (!anchored.Equals(c->anchoredPosition())) c->SetAnchoredPosition(anchored);
     }
-    UpdateCells(false);
+    UpdateCells(redrawAll);
     ReportSelection();
 }
 

@@ -88,7 +88,8 @@ private:
     // Pointer travel along the list's axis (in viewport units) that moves forward through entries.
     float ForwardTravel(const Vector2& local) const;
     float Clamped(float position) const;
-    void SetPosition(float position);
+    // Moves the list and its cells; with `redrawAll` every cell draws its entry again.
+    void SetPosition(float position, bool redrawAll = false);
     void AnimateTo(float target, float duration, bool byCode);
     void StopMotion();
     void UpdateCells(bool redrawAll);

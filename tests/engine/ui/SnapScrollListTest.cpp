@@ -171,9 +171,15 @@ TEST_F(SnapScrollListTest, RefreshDataRedrawsAndKeepsThePositionInRange) {
     data->ClearData();
     for (int i = 0; i < 5; ++i)
         data->AddData("year " + std::to_string(i));
+    std::vector<int> drawsBefore;
+    for (const LabelCell* c : cells)
+        drawsBefore.push_back(c->draws);
     list->RefreshData();
     EXPECT_EQ(list->GetNowSelectedIndex(), 4);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"year 2", "year 3", "year 4"}));
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i]->gameObject()->activeSelf())
+            EXPECT_EQ(cells[i]->draws - drawsBefore[i], 1) << "each shown cell draws its entry once";
 }
 
 }  // namespace
