@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr Vector2 kMiddle{0.5f, 0.5f};
 // Below this speed (entries per second) a coasting list settles on the nearest entry.
 constexpr float kSettleSpeed = 2.0f;
-
-float EaseOutQuad(float t) {
-    return -t * (t - 2.0f);
-}
 }  // namespace
 
 void SnapScrollList::Awake() {
@@ -238,7 +235,7 @@ void SnapScrollList::LateUpdate() {
     if (animating_) {
         animTime_ += dt;
         const float t = std::min(animTime_ / animDuration_, 1.0f);
-        SetPosition(animFrom_ + (animTo_ - animFrom_) * EaseOutQuad(t));
+        SetPosition(animFrom_ + (animTo_ - animFrom_) * Easing::Evaluate(Ease::OutQuad, t));
         if (t >= 1.0f) {
             animating_ = false;
             autoScrolling_ = false;
