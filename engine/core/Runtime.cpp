@@ -81,7 +81,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         if (!*file) {
             std::fprintf(stderr, "error: cannot open log file %s\n", options_.logFile.string().c_str());
         } else {
-            logFileSink_ = log_.AddSink([file](const LogLine& line) {
+            log_.AddSink([file](const LogLine& line) {
                 char stamp[32];
                 std::snprintf(stamp, sizeof stamp, "[%9.3f] ", line.realTime);
                 *file << stamp << line.text << '\n';

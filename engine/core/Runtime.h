@@ -149,7 +149,6 @@ private:
     bool quitRequested_ = false;
     int exitCode_ = 0;
     bool shuttingDown_ = false;
-    int logFileSink_ = 0;
     double fixedAccumulator_ = 0;
 };
 
