@@ -148,7 +148,6 @@ Vector2 Joystick::VirtualPointerPosition(const Vector2& direction) const {
 }
 
 void Joystick::SetVirtualInput(const Vector2& direction) {
-    virtualDirection_ = direction;
     if (activePointer_ != kNoPointer && activePointer_ != kVirtualPointer) return;  // a finger has it
     PointerEventData event;
     event.pointerId = kVirtualPointer;

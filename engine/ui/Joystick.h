@@ -99,7 +99,6 @@ private:
     Ref<Canvas> canvas_;
     bool setupDone_ = false;
     int activePointer_ = kNoPointer;
-    Vector2 virtualDirection_;
     Vector2 lastKeyboardStick_;
 };
 
