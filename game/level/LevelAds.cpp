@@ -11,18 +11,28 @@ using OrbToolKit::Advertisements;
 
 namespace {
 
-// The default route: the game's ad glue for full-screen ads, the ad manager for banners.
+// The default route: the game's ad glue for full-screen ads, the ad manager for banners. A level
+// started on its own (no loading scene, so no glue) asks the manager directly, so it behaves as a
+// full run with the same ad configuration.
 class GlueLevelAds final : public LevelAds {
 public:
     void ShowInterstitial(const std::string& position, std::function<void()> continuation) override {
         if (SolMobileAdImplement* glue = Glue()) {
             glue->ShowInterstitial(position, std::move(continuation), false);
+        } else if (Advertisements* ads = Advertisements::Instance()) {
+            ads->ShowInterstitial(position, std::move(continuation));
         } else if (continuation) {
-            continuation();  // no glue (a level started without the loading scene): nothing to wait for
+            continuation();  // the run is ending: no manager, nothing to wait for
         }
     }
     void ShowRewardedVideo(const std::string& position, std::function<void()> continuation) override {
-        if (SolMobileAdImplement* glue = Glue()) glue->ShowRewardedVideo(position, std::move(continuation));
+        if (SolMobileAdImplement* glue = Glue()) {
+            glue->ShowRewardedVideo(position, std::move(continuation));
+        } else if (Advertisements* ads = Advertisements::Instance()) {
+            ads->ShowRewardedVideo(position, [continuation = std::move(continuation)](bool) {
+                if (continuation) continuation();
+            });
+        }
     }
     void ShowBannerCollap() override {
         if (Advertisements* ads = Advertisements::Instance()) ads->ShowBannerCollap();

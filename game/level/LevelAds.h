@@ -3,9 +3,9 @@
 // rewarded video that skips a lost level and the bottom banner asked for at every level start.
 //
 // By default they go to the game's ad glue (MainController::instance->adsController()) and the ad
-// manager; with no glue (a level started on its own) an interstitial continues at once and no
-// rewarded video is available. A test installs its own LevelAds to see which request comes when and to decide
-// whether the continuation runs; every new Runtime starts with the default route again.
+// manager; with no glue (a level started on its own) they go to the manager directly. A test
+// installs its own LevelAds to see which request comes when and to decide whether the continuation
+// runs; every new Runtime starts with the default route again.
 
 #include <functional>
 #include <memory>
