@@ -1,7 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
-#include "engine/math/ColorUtility.h"
 
 namespace engine {
 
@@ -70,37 +70,8 @@ bool Material::HasProperty(std::string_view property) const {
 
 namespace {
 
-bool ReadColor(const nlohmann::json& value, Color& out, std::string& error) {
-    if (value.is_string()) {
-        if (auto c = ColorUtility::TryParseHtmlString(value.get<std::string>())) {
-            out = *c;
-            return true;
-        }
-    } else if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-        bool numbers = true;
-        for (const auto& v : value)
-            numbers = numbers && v.is_number();
-        if (numbers) {
-            out = Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                        value.size() == 4 ? value[3].get<float>() : 1.0f);
-            return true;
-        }
-    }
-    error = "expected [r, g, b], [r, g, b, a] or \"#RRGGBB\", not " + value.dump();
-    return false;
-}
-
-bool ReadVector2(const nlohmann::json& value, Vector2& out, std::string& error) {
-    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
-        out = Vector2(value[0].get<float>(), value[1].get<float>());
-        return true;
-    }
-    error = "expected [x, y], not " + value.dump();
-    return false;
-}
-
 bool ReadTextureSlot(const nlohmann::json& value, Material& material, const std::string& property,
-                     std::string& error) {
+                     LoadContext& plain, std::string& error) {
     if (!value.is_object())
         return (error = "expected {\"texture\": name, \"scale\": [x, y], \"offset\": [x, y]}"), false;
     for (const auto& [key, v] : value.items()) {
@@ -109,7 +80,8 @@ bool ReadTextureSlot(const nlohmann::json& value, Material& material, const std:
             if (!v.is_string()) return (error = "\"texture\" must be a name, not " + v.dump()), false;
             material.SetTexture(property, v.get<std::string>());
         } else if (key == "scale" || key == "offset") {
-            if (!ReadVector2(v, vector, error)) return (error = "\"" + key + "\": " + error), false;
+            if (!FieldCodec<Vector2>::Read(vector, v, plain, error))
+                return (error = "\"" + key + "\": " + error), false;
             if (key == "scale")
                 material.SetTextureScale(property, vector);
             else
@@ -127,6 +99,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, const A
                                              std::string& error) {
     if (!json.is_object()) return (error = "a material is a JSON object"), nullptr;
     auto material = std::make_shared<Material>(context.name);
+    LoadContext plain;  // colours and vectors are read as scene fields are, with nothing to resolve
     for (const auto& [key, value] : json.items()) {
         std::string problem;
         Color color;
@@ -137,30 +110,33 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, const A
             else
                 material->shader = value.get<std::string>();
         } else if (key == "color") {
-            if (ReadColor(value, color, problem)) material->SetColor(color);
+            if (FieldCodec<Color>::Read(color, value, plain, problem)) material->SetColor(color);
         } else if (key == "mainTexture") {
             if (!value.is_string())
                 problem = "expected a texture name, not " + value.dump();
             else
                 material->SetMainTexture(value.get<std::string>());
         } else if (key == "mainTextureScale") {
-            if (ReadVector2(value, vector, problem)) material->SetMainTextureScale(vector);
+            if (FieldCodec<Vector2>::Read(vector, value, plain, problem))
+                material->SetMainTextureScale(vector);
         } else if (key == "mainTextureOffset") {
-            if (ReadVector2(value, vector, problem)) material->SetMainTextureOffset(vector);
+            if (FieldCodec<Vector2>::Read(vector, value, plain, problem))
+                material->SetMainTextureOffset(vector);
         } else if (key == "colors" || key == "floats" || key == "textures") {
             if (!value.is_object()) {
                 problem = "expected an object of property names";
             } else {
                 for (const auto& [property, v] : value.items()) {
                     if (key == "colors") {
-                        if (ReadColor(v, color, problem)) material->SetColor(property, color);
+                        if (FieldCodec<Color>::Read(color, v, plain, problem))
+                            material->SetColor(property, color);
                     } else if (key == "floats") {
                         if (!v.is_number())
                             problem = "expected a number, not " + v.dump();
                         else
                             material->SetFloat(property, v.get<float>());
                     } else {
-                        ReadTextureSlot(v, *material, property, problem);
+                        ReadTextureSlot(v, *material, property, plain, problem);
                     }
                     if (!problem.empty()) {
                         problem = "\"" + property + "\": " + problem;

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 
@@ -16,28 +17,6 @@ int HighestIndex(const std::vector<int>& triangles) {
     for (int i : triangles)
         highest = std::max(highest, i);
     return highest;
-}
-
-bool ReadVector3List(const nlohmann::json& value, std::vector<Vector3>& out, std::string& error) {
-    if (!value.is_array()) return (error = "expected a list of [x, y, z]"), false;
-    for (size_t i = 0; i < value.size(); ++i) {
-        const auto& v = value[i];
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            return (error = "element " + std::to_string(i) + " is not [x, y, z]"), false;
-        out.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    }
-    return true;
-}
-
-bool ReadVector2List(const nlohmann::json& value, std::vector<Vector2>& out, std::string& error) {
-    if (!value.is_array()) return (error = "expected a list of [u, v]"), false;
-    for (size_t i = 0; i < value.size(); ++i) {
-        const auto& v = value[i];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return (error = "element " + std::to_string(i) + " is not [u, v]"), false;
-        out.emplace_back(v[0].get<float>(), v[1].get<float>());
-    }
-    return true;
 }
 
 }  // namespace
@@ -204,7 +183,9 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& json, const AssetCont
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uv;
     std::vector<int> triangles;
-    if (!json.contains("vertices") || !ReadVector3List(json["vertices"], vertices, error))
+    LoadContext plain;  // the lists are read as scene fields are, with nothing to resolve
+    if (!json.contains("vertices") ||
+        !FieldCodec<std::vector<Vector3>>::Read(vertices, json["vertices"], plain, error))
         return (error = "\"vertices\": " + (error.empty() ? std::string("missing") : error)), nullptr;
     if (json.contains("triangles")) {
         const auto& t = json["triangles"];
@@ -222,11 +203,12 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& json, const AssetCont
                        nullptr;
     }
     if (json.contains("uv")) {
-        if (!ReadVector2List(json["uv"], uv, error)) return (error = "\"uv\": " + error), nullptr;
+        if (!FieldCodec<std::vector<Vector2>>::Read(uv, json["uv"], plain, error))
+            return (error = "\"uv\": " + error), nullptr;
         if (uv.size() != vertices.size()) return (error = "\"uv\": one per vertex is needed"), nullptr;
     }
     if (json.contains("normals")) {
-        if (!ReadVector3List(json["normals"], normals, error))
+        if (!FieldCodec<std::vector<Vector3>>::Read(normals, json["normals"], plain, error))
             return (error = "\"normals\": " + error), nullptr;
         if (normals.size() != vertices.size())
             return (error = "\"normals\": one per vertex is needed"), nullptr;

@@ -80,8 +80,9 @@ TEST_F(MaterialTest, MaterialAssetsReadEveryFieldAndNameWhatIsWrong) {
     const std::vector<std::pair<std::string, std::string>> bad = {
         {R"({"colour": [1, 1, 1]})", "\"colour\": unknown field"},
         {R"({"color": "greenish"})",
-         "\"color\": expected [r, g, b], [r, g, b, a] or \"#RRGGBB\", not \"greenish\""},
-        {R"({"mainTextureScale": [1]})", "\"mainTextureScale\": expected [x, y], not [1]"},
+         "\"color\": expected a colour [r, g, b, a] or \"#RRGGBB\", got \"greenish\""},
+        {R"({"mainTextureScale": [1]})",
+         "\"mainTextureScale\": expected [x, y] or {\"x\": .., \"y\": ..}, got [1]"},
         {R"({"floats": {"_Cutoff": "high"}})", "\"floats\": \"_Cutoff\": expected a number, not \"high\""},
         {R"({"textures": {"_BumpMap": {"tex": "N"}}})", "\"textures\": \"_BumpMap\": unknown field \"tex\""},
         {R"([1, 2])", "a material is a JSON object"},

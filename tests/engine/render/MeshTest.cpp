@@ -144,7 +144,8 @@ TEST_F(MeshTest, MeshAssetsAndTheirErrors) {
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"Bad1", "\"primitive\" must be \"Cube\" or \"Quad\", not \"Sphere\""},
         {"Bad2", "\"triangles\": index 1 is outside the vertices"},
-        {"Bad3", "\"vertices\": element 0 is not [x, y, z]"},
+        {"Bad3",
+         "\"vertices\": element 0: expected [x, y, z] or {\"x\": .., \"y\": .., \"z\": ..}, got [0,0]"},
         {"Bad4", "unknown field \"verts\""},
     };
     for (const auto& [name, message] : bad) {
