@@ -17,9 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <functional>
-#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -103,13 +101,7 @@ private:
 
     static Listener Guarded(Listener listener) {
         return [listener = std::move(listener)](Args... args) {
-            try {
-                listener(args...);
-            } catch (const std::exception& e) {
-                Debug::LogError(std::string("Exception in an event listener: ") + e.what());
-            } catch (...) {
-                Debug::LogError("Exception in an event listener: unknown exception");
-            }
+            CallLoggingExceptions("an event listener", [&] { listener(args...); });
         };
     }
 
