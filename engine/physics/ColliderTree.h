@@ -37,23 +37,23 @@ public:
     void VisitRay(const Vector3& origin, const Vector3& direction, float reach, Visit&& visit);
 
 private:
+    // Depth-first over the nodes whose box `meets(min, max)` accepts; `visit(entry)` at each leaf.
+    template <class Meets, class Visit>
+    void Walk(Meets&& meets, Visit&& visit);
+
     btDbvt tree_;
     std::vector<const btDbvtNode*> stack_;
 };
 
-template <class Visit>
-void ColliderTree::VisitBox(const Vector3& min, const Vector3& max, Visit&& visit) {
+template <class Meets, class Visit>
+void ColliderTree::Walk(Meets&& meets, Visit&& visit) {
     if (!tree_.m_root) return;
     stack_.clear();
     stack_.push_back(tree_.m_root);
     while (!stack_.empty()) {
         const btDbvtNode* node = stack_.back();
         stack_.pop_back();
-        const btVector3& lo = node->volume.Mins();
-        const btVector3& hi = node->volume.Maxs();
-        if (lo.x() > max.x || hi.x() < min.x || lo.y() > max.y || hi.y() < min.y || lo.z() > max.z ||
-            hi.z() < min.z)
-            continue;
+        if (!meets(node->volume.Mins(), node->volume.Maxs())) continue;
         if (node->isleaf()) {
             visit(static_cast<ColliderEntry*>(node->data));
         } else {
@@ -64,8 +64,17 @@ void ColliderTree::VisitBox(const Vector3& min, const Vector3& max, Visit&& visi
 }
 
 template <class Visit>
+void ColliderTree::VisitBox(const Vector3& min, const Vector3& max, Visit&& visit) {
+    Walk(
+        [&](const btVector3& lo, const btVector3& hi) {
+            return !(lo.x() > max.x || hi.x() < min.x || lo.y() > max.y || hi.y() < min.y || lo.z() > max.z ||
+                     hi.z() < min.z);
+        },
+        visit);
+}
+
+template <class Visit>
 void ColliderTree::VisitRay(const Vector3& origin, const Vector3& direction, float reach, Visit&& visit) {
-    if (!tree_.m_root) return;
     // A zero component becomes a tiny one: the slab then spans everything or nothing, and no
     // 0 * infinity NaN appears.
     float inv[3];
@@ -75,31 +84,20 @@ void ColliderTree::VisitRay(const Vector3& origin, const Vector3& direction, flo
         inv[i] = 1.0f / d;
     }
     const float o[3] = {origin.x, origin.y, origin.z};
-    stack_.clear();
-    stack_.push_back(tree_.m_root);
-    while (!stack_.empty()) {
-        const btDbvtNode* node = stack_.back();
-        stack_.pop_back();
-        const btVector3& lo = node->volume.Mins();
-        const btVector3& hi = node->volume.Maxs();
-        float tNear = 0.0f, tFar = reach;
-        bool missed = false;
-        for (int i = 0; i < 3 && !missed; ++i) {
-            float t1 = (lo[i] - o[i]) * inv[i];
-            float t2 = (hi[i] - o[i]) * inv[i];
-            if (t1 > t2) std::swap(t1, t2);
-            tNear = t1 > tNear ? t1 : tNear;
-            tFar = t2 < tFar ? t2 : tFar;
-            missed = tNear > tFar;
-        }
-        if (missed) continue;
-        if (node->isleaf()) {
-            visit(static_cast<ColliderEntry*>(node->data), reach);
-        } else {
-            stack_.push_back(node->childs[0]);
-            stack_.push_back(node->childs[1]);
-        }
-    }
+    Walk(
+        [&](const btVector3& lo, const btVector3& hi) {
+            float tNear = 0.0f, tFar = reach;  // `reach` as the visitor has shortened it so far
+            for (int i = 0; i < 3; ++i) {
+                float t1 = (lo[i] - o[i]) * inv[i];
+                float t2 = (hi[i] - o[i]) * inv[i];
+                if (t1 > t2) std::swap(t1, t2);
+                tNear = t1 > tNear ? t1 : tNear;
+                tFar = t2 < tFar ? t2 : tFar;
+                if (tNear > tFar) return false;
+            }
+            return true;
+        },
+        [&](ColliderEntry* entry) { visit(entry, reach); });
 }
 
 }  // namespace engine
