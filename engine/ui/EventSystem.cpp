@@ -121,9 +121,9 @@ std::unordered_map<const GameObject*, int> HierarchyRanks() {
 
 }  // namespace
 
-EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
+EventSystem::EventSystem(Runtime& runtime) {
     // Routing reads the events the InputSystem applies just before it: make sure it exists.
-    runtime_.Get<InputSystem>();
+    runtime.Get<InputSystem>();
 }
 
 EventSystem& EventSystem::Current() {

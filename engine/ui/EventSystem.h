@@ -83,7 +83,6 @@ private:
     void ProcessDrag(PointerEventData& data);
     void UpdateHover(PointerEventData& data, GameObject* over);
 
-    Runtime& runtime_;
     std::vector<Ref<Canvas>> canvases_;
     std::map<int, PointerEventData> pointers_;
     std::map<int, bool> pressed_;
