@@ -89,8 +89,10 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     raw->gameObject_ = this;
     raw->frameCallbacks_ = callbacks;
     components_.push_back(std::move(component));
+    const ObjectId id = raw->id();
     Runtime::Current().lifecycle().OnComponentAdded(raw);
-    return raw;
+    // Its Awake may have destroyed it (or this object) at once.
+    return ResolveObject(id) == raw ? raw : nullptr;
 }
 
 bool GameObject::SendMessage(std::string_view method) {

@@ -48,7 +48,7 @@ public:
 
     // Adds a component; Awake and OnEnable run at once when the object is active (unless a
     // construction batch is open, see ConstructionBatch). Returns the new component, owned by
-    // this object.
+    // this object; null when its Awake destroyed it at once.
     template <class T>
     T* AddComponent();
     // Adds a component created elsewhere (the asset registry's factories).

@@ -43,7 +43,7 @@ void ComponentLifecycle::OnComponentAdded(Component* c) {
         return;
     }
     if (!c->gameObject()->activeInHierarchy()) return;
-    Awaken(c);
+    if (!Awaken(c)) return;
     if (c->enabled_ && c->gameObject()->activeInHierarchy() && !c->IsPendingDestroy()) Enable(c);
 }
 
@@ -64,10 +64,12 @@ void ComponentLifecycle::CloseBatch() {
     }
 }
 
-void ComponentLifecycle::Awaken(Component* c) {
-    if (c->awoken_) return;
+bool ComponentLifecycle::Awaken(Component* c) {
+    if (c->awoken_) return true;
     c->awoken_ = true;
+    const ObjectId id = c->id();
     SafeCall(c, "Awake", [c] { c->Awake(); });
+    return ResolveObject(id) == c;
 }
 
 void ComponentLifecycle::Enable(Component* c) {
@@ -96,7 +98,7 @@ void ComponentLifecycle::OnActivationChanged(const std::vector<GameObject*>& cha
             for (auto& cref : comps) {
                 Component* c = cref.Get();
                 if (!c || !go->activeInHierarchy() || c->IsPendingDestroy()) continue;
-                Awaken(c);
+                if (!Awaken(c)) continue;
                 if (c->enabled_ && go->activeInHierarchy() && !c->IsPendingDestroy()) Enable(c);
             }
         } else {
@@ -113,7 +115,7 @@ void ComponentLifecycle::OnActivationChanged(const std::vector<GameObject*>& cha
 void ComponentLifecycle::OnEnabledChanged(Component* c) {
     if (!c->gameObject()->activeInHierarchy()) return;
     if (c->enabled_) {
-        Awaken(c);
+        if (!Awaken(c)) return;
         if (c->enabled_) Enable(c);
     } else {
         Disable(c);

@@ -51,7 +51,9 @@ public:
     bool inBatch() const { return batchDepth_ > 0; }
 
 private:
-    void Awaken(Component* c);
+    // Sends Awake once. False when Awake destroyed the component (or its object) at once: `c` is
+    // then gone and must not be touched.
+    bool Awaken(Component* c);
     void Enable(Component* c);
     void Disable(Component* c);
     void Detach(Component* c);

@@ -219,6 +219,32 @@ TEST_F(LifecycleTest, DestroyInsideCallbacksIsSafe) {
     EXPECT_NE(GameObject::Find("made in OnDestroy"), nullptr);
 }
 
+TEST_F(LifecycleTest, AnObjectDestroyedAtOnceInAwakeGetsNoOnEnable) {
+    struct SelfDestructs : Component {
+        void Awake() override {
+            gCalls.push_back("Awake");
+            Object::DestroyImmediate(gameObject());
+        }
+        void OnEnable() override { gCalls.push_back("OnEnable"); }
+        void OnDestroy() override { gCalls.push_back("OnDestroy"); }
+    };
+    GameObject* go = GameObject::Create("A");
+    Ref<GameObject> ref(go);
+    EXPECT_EQ(go->AddComponent<SelfDestructs>(), nullptr) << "what Awake destroyed is not handed out";
+    EXPECT_EQ(Take(), (Calls{"Awake", "OnDestroy"}));
+    EXPECT_FALSE(ref);
+    // The same when Awake comes with the object's activation.
+    GameObject* later = GameObject::Create("B");
+    Ref<GameObject> laterRef(later);
+    later->SetActive(false);
+    later->AddComponent<SelfDestructs>();
+    later->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"Awake", "OnDestroy"}));
+    EXPECT_FALSE(laterRef);
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(LifecycleTest, ExceptionInOneComponentDoesNotStopOthers) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
