@@ -13,7 +13,9 @@ void RunReport::Set(std::string_view key, nlohmann::json value) {
 }
 
 nlohmann::json RunReport::Get(std::string_view key) {
-    const auto& values = Runtime::Current().Get<RunReport>().values();
+    RunReport& report = Runtime::Current().Get<RunReport>();
+    report.collecting.Raise();
+    const auto& values = report.values();
     auto it = values.find(key);
     return it == values.end() ? nlohmann::json() : it->second;
 }
@@ -59,9 +61,11 @@ nlohmann::json BuildRunReport(Runtime& runtime) {
     std::map<std::string, nlohmann::json> merged;
     for (const auto& [key, value] : runtime.reportFields())
         merged[key] = value;
-    if (RunReport* extra = runtime.Find<RunReport>())
+    if (RunReport* extra = runtime.Find<RunReport>()) {
+        extra->collecting.Raise();
         for (const auto& [key, value] : extra->values())
             merged[key] = value;
+    }
     for (auto& [key, value] : merged)
         PlaceDotted(fields, key, std::move(value));
     report["fields"] = std::move(fields);

@@ -7,9 +7,11 @@
 //      "fields": {"level": {"isWin": true, "name": "3"}, "ads.shown": "2"}}
 //
 // "fields" holds what components reported: the Runtime's reportFields() strings, then the JSON
-// values given to RunReport::Set (which win over a string of the same key). Keys are split at dots
-// into nested objects, in sorted order; a key that would nest under a plain value ("level.isWin"
-// after "level") or replace an object is kept whole, as written.
+// values given to RunReport::Set (which win over a string of the same key). A component whose state
+// is the report (the level's outcome) subscribes to `collecting` instead of setting values every
+// frame: the report raises it, and the subscribers Set their values, whenever it is read. Keys are split at
+// dots into nested objects, in sorted order; a key that would nest under a plain value ("level.isWin" after
+// "level") or replace an object is kept whole, as written.
 
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -26,8 +29,12 @@ class RunReport : public RuntimeSubsystem {
 public:
     // Sets `key` ("level.isWin") to `value` in the current Runtime's report.
     static void Set(std::string_view key, nlohmann::json value);
-    // The value set for `key`, or null.
+    // The value of `key` as the report would give it now (after `collecting`), or null.
     static nlohmann::json Get(std::string_view key);
+
+    // Raised before the report is read (BuildRunReport, Get); subscribers call Set. Unsubscribe
+    // with the token when the subscriber goes.
+    engine::Event<> collecting;
 
     const std::map<std::string, nlohmann::json, std::less<>>& values() const { return values_; }
     void SetValue(std::string_view key, nlohmann::json value) {

@@ -79,6 +79,17 @@ void LogLevelEnd(LevelTrackingResult result) {
 void ManagerUI::Awake() {
     // Every level scene places the prefab again; the first one keeps its state.
     KeepOnlyFirst(instance, this);
+    if (instance.Get() != this) return;
+    // The level's outcome is written into the run report whenever the report is read.
+    engine::Ref<ManagerUI> self(this);
+    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe([self] {
+        if (ManagerUI* ui = self.Get()) ui->ReportOutcome();
+    });
+}
+
+void ManagerUI::OnDestroy() {
+    if (reportToken_)
+        engine::Runtime::Current().Get<engine::RunReport>().collecting.Unsubscribe(reportToken_);
 }
 
 void ManagerUI::OnEnable() {
@@ -87,10 +98,6 @@ void ManagerUI::OnEnable() {
     // A sound controller placed in the same scene is awake by now: a scene wakes all its objects
     // before it enables them.
     if (SoundController* sound = SoundController::instance.Get()) sound->AddSoundForButtons(gameObject());
-}
-
-void ManagerUI::LateUpdate() {
-    ReportOutcome();
 }
 
 // ---- level start -------------------------------------------------------------------------------
@@ -135,7 +142,6 @@ void ManagerUI::ActionStartLevel() {
     // RATE-POPUP: RatePopup::ratePosition = "level_start" once the game's rate popup lands.
     APIRateGame::ShowNativeRatedWithCondition(level);
     APIRateGame::ShowRatePopup(nullptr, level);
-    ReportOutcome();
 }
 
 engine::Coroutine ManagerUI::SetLoadingDoneAfterDelay() {
@@ -202,7 +208,6 @@ void ManagerUI::ActionShowPopupWin() {
         analytics->CampaignLevelComplete(UserData::levelCount);
     LogLevelEnd(LevelTrackingResult::win);
     AdvanceLevel();
-    ReportOutcome();
 }
 
 void ManagerUI::ShowEndLevelPopups() {
@@ -241,7 +246,6 @@ void ManagerUI::ActionShowPopupLose() {
     SetShown(goOverLayLose, true);
     SoundController::PlayEffect(kSoundLose);
     LogLevelEnd(LevelTrackingResult::lose);
-    ReportOutcome();
 }
 
 // ---- popup buttons -----------------------------------------------------------------------------

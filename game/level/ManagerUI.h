@@ -99,12 +99,13 @@ public:
     // The in-level UI surface (the prefab's root canvas).
     engine::Ref<engine::Canvas> canvasUI;
 
-    // Creation: a second ManagerUI destroys its own object; the first keeps itself across scenes.
+    // Creation: a second ManagerUI destroys its own object; the first keeps itself across scenes and
+    // gives the run report the level's outcome whenever the report is read.
     void Awake() override;
     // First enable: the click sound on every button of this UI tree.
     void OnEnable() override;
-    // Keeps the run report's level outcome up to date.
-    void LateUpdate() override;
+    // Stops answering the run report.
+    void OnDestroy() override;
 
     // Level start (the scene's CanvasLoader calls it once per level scene).
     void ActionStartLevel();
@@ -182,6 +183,7 @@ private:
     void ReportOutcome() const;
 
     bool soundsAdded_ = false;
+    engine::EventToken reportToken_ = 0;
 };
 
 }  // namespace game

@@ -37,6 +37,19 @@ TEST_F(RunReportTest, TheReportHoldsTheSceneTheClocksAndTheReportedFields) {
     EXPECT_TRUE(RunReport::Get("missing").is_null());
 }
 
+TEST_F(RunReportTest, SubscribersReportTheirStateWhenTheReportIsRead) {
+    int state = 1;
+    RunReport& report = runtime().Get<RunReport>();
+    EventToken token = report.collecting.Subscribe([&] { RunReport::Set("probe.state", state); });
+    state = 7;
+    EXPECT_EQ(RunReport::Get("probe.state"), 7) << "read now, not when it last changed";
+    state = 9;
+    EXPECT_EQ(BuildRunReport(runtime())["fields"]["probe"]["state"], 9);
+    report.collecting.Unsubscribe(token);
+    state = 11;
+    EXPECT_EQ(RunReport::Get("probe.state"), 9) << "a subscriber that left keeps its last value";
+}
+
 TEST_F(RunReportTest, KeysThatCannotNestAreKeptWhole) {
     RunReport::Set("level", "7");
     RunReport::Set("level.isWin", true);  // "level" is a plain value
