@@ -1,7 +1,8 @@
 #pragma once
 // Event<Args...>: a list of subscribers called in subscription order. Subscribe returns a token
 // for Unsubscribe. Raising while there are no subscribers does nothing. Subscribers added during
-// a Raise are not called by that Raise; subscribers removed during it are skipped.
+// a Raise are not called by that Raise; subscribers removed during it are skipped. A subscriber that
+// throws is logged and the others still run: no failure crosses from one subscriber to the raiser.
 // An Event owns copies of its callbacks; anything they capture must outlive the subscription
 // (capture Refs, not raw pointers, when the target may be destroyed).
 
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 
@@ -46,7 +49,7 @@ public:
         std::vector<Entry> snapshot = *subscribers_;
         for (const Entry& entry : snapshot) {
             if (!StillSubscribed(*keepAlive, entry.token)) continue;
-            (*entry.callback)(args...);
+            CallLoggingExceptions("an event listener", [&] { (*entry.callback)(args...); });
         }
     }
     void operator()(Args... args) const { Raise(args...); }

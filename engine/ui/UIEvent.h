@@ -35,15 +35,16 @@ class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
-    UIListenerId AddListener(Listener listener) { return listeners_.Subscribe(Guarded(std::move(listener))); }
+    // Listeners that throw are logged by the engine's Event, and the others still run.
+    UIListenerId AddListener(Listener listener) { return listeners_.Subscribe(std::move(listener)); }
 
     template <class T>
     UIListenerId AddListener(T* target, void (T::*method)(Args...)) {
         static_assert(std::is_base_of_v<Object, T>, "keyed listeners target engine objects");
         const ObjectId id = target ? static_cast<const Object*>(target)->id() : ObjectId{};
-        const UIListenerId token = listeners_.Subscribe(Guarded([id, method](Args... args) {
+        const UIListenerId token = listeners_.Subscribe([id, method](Args... args) {
             if (T* t = dynamic_cast<T*>(ResolveObject(id))) (t->*method)(args...);
-        }));
+        });
         keyed_.push_back({token, id, KeyOf(method)});
         return token;
     }
@@ -98,12 +99,6 @@ private:
         ObjectId target;
         MethodBytes key;
     };
-
-    static Listener Guarded(Listener listener) {
-        return [listener = std::move(listener)](Args... args) {
-            CallLoggingExceptions("an event listener", [&] { listener(args...); });
-        };
-    }
 
     template <class T>
     static MethodBytes KeyOf(void (T::*method)(Args...)) {

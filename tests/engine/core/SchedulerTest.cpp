@@ -270,6 +270,19 @@ TEST(EventTest, SubscribersInOrderTokensAndChangesDuringRaise) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1", "a2", "c2", "c3"}));
 }
 
+class EventLoggingTest : public testsupport::RuntimeFixture {};
+
+TEST_F(EventLoggingTest, ASubscriberThatThrowsIsLoggedAndTheOthersStillRun) {
+    Event<int> e;
+    std::vector<int> seen;
+    e.Subscribe([&](int v) { seen.push_back(v); });
+    e.Subscribe([](int) { throw std::runtime_error("bad subscriber"); });
+    e.Subscribe([&](int v) { seen.push_back(v * 10); });
+    e.Raise(2);
+    EXPECT_EQ(seen, (std::vector<int>{2, 20}));
+    EXPECT_TRUE(log().Contains("Exception in an event listener: bad subscriber"));
+}
+
 TEST(MainThreadQueueTest, PostsFromWorkersRunOnDrainAndAfterCloseAreDropped) {
     auto q = std::make_shared<MainThreadQueue>();
     int ran = 0;
