@@ -16,8 +16,10 @@ Component* PersistentEvent::Receiver(const Call& call) {
 }
 
 void PersistentEvent::Invoke() {
-    // Copies: a listener may add listeners or replace this event's contents.
+    // Copies, both taken first: a call may add listeners, replace this event's contents, or even
+    // destroy (immediately) the component that owns this event.
     const std::vector<Call> calls = calls_;
+    const std::vector<std::function<void()>> listeners = listeners_;
     for (const Call& call : calls) {
         Component* receiver = Receiver(call);
         if (!receiver) continue;
@@ -29,7 +31,6 @@ void PersistentEvent::Invoke() {
             if (Component* c = alive.Get()) (*handler)(*c);
         });
     }
-    const std::vector<std::function<void()>> listeners = listeners_;
     for (const auto& listener : listeners)
         CallLoggingExceptions("an event listener", listener);
 }
