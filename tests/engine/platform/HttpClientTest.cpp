@@ -8,7 +8,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/RuntimeFixture.h"
 
 namespace {

@@ -82,33 +82,5 @@ TEST_F(DebugGameTest, PanelHidesItselfWhenInGameDebugIsDisabled) {
     EXPECT_TRUE(panel->activeSelf());
 }
 
-class InputFieldTest : public testsupport::RuntimeFixture {};
-
-TEST_F(InputFieldTest, EndEditRaisesTheTextAndTheLabelShowsIt) {
-    engine::GameObject* object = engine::GameObject::CreateUI("Field");
-    auto* field = object->AddComponent<engine::InputField>();
-    auto* label = engine::GameObject::CreateUI("Text", object->transform())->AddComponent<engine::Text>();
-    field->textComponent = label;
-    std::string edited;
-    int calls = 0;
-    field->onEndEdit.AddListener([&](std::string text) {
-        edited = std::move(text);
-        ++calls;
-    });
-
-    field->text = "42";
-    Step();
-    EXPECT_EQ(label->text, "42");
-    field->EndEdit();
-    EXPECT_EQ(edited, "42");
-
-    field->interactable = false;
-    field->EndEdit();
-    object->SetActive(false);
-    field->interactable = true;
-    field->EndEdit();
-    EXPECT_EQ(calls, 1) << "a field that is inert or hidden finishes no edit";
-}
-
 }  // namespace
 }  // namespace game

@@ -20,7 +20,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/platform/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/RuntimeFixture.h"
 #include "toolkit/common/ConnectionResult.h"
 

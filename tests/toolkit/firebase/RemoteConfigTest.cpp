@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "FirebaseTestSupport.h"
-#include "engine/platform/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "toolkit/common/OrbCommonConfig.h"
 #include "toolkit/firebase/OrbFirebase.h"
 #include "toolkit/firebase/OrbRemoteConfig.h"

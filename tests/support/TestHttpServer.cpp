@@ -1,4 +1,4 @@
-#include "engine/platform/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
