@@ -17,13 +17,14 @@ namespace {
 class GlueLevelAds final : public LevelAds {
 public:
     void ShowInterstitial(const std::string& position, std::function<void()> continuation) override {
-        if (SolMobileAdImplement* glue = Glue()) {
-            glue->ShowInterstitial(position, std::move(continuation), false);
-        } else if (Advertisements* ads = Advertisements::Instance()) {
-            ads->ShowInterstitial(position, std::move(continuation));
-        } else if (continuation) {
-            continuation();  // the run is ending: no manager, nothing to wait for
-        }
+        ShowInterstitialOfType(position, std::move(continuation), false);
+    }
+    void ShowPopupInterstitial(const std::string& position, std::function<void()> continuation) override {
+        ShowInterstitialOfType(position, std::move(continuation), true);
+    }
+    bool IsInterstitialAvailable() override {
+        Advertisements* ads = Advertisements::Instance();
+        return ads && ads->IsInterstitialAvailable();
     }
     void ShowRewardedVideo(const std::string& position, std::function<void()> continuation) override {
         if (SolMobileAdImplement* glue = Glue()) {
@@ -42,6 +43,17 @@ public:
     }
 
 private:
+    // Type 2 for the level ends, type 1 for popups; without the glue the manager alone decides.
+    static void ShowInterstitialOfType(const std::string& position, std::function<void()> continuation,
+                                       bool isInterType1) {
+        if (SolMobileAdImplement* glue = Glue()) {
+            glue->ShowInterstitial(position, std::move(continuation), isInterType1);
+        } else if (Advertisements* ads = Advertisements::Instance()) {
+            ads->ShowInterstitial(position, std::move(continuation));
+        } else if (continuation) {
+            continuation();  // the run is ending: no manager, nothing to wait for
+        }
+    }
     static SolMobileAdImplement* Glue() {
         MainController* main = MainController::instance.Get();
         return main ? main->adsController() : nullptr;

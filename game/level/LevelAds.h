@@ -1,6 +1,7 @@
 #pragma once
 // LevelAds: the ad requests the level screens make, in one place: the level-end interstitials, the
-// rewarded video that skips a lost level and the bottom banner asked for at every level start.
+// rewarded video that skips a lost level, the bottom banner asked for at every level start and the
+// interstitial an animated popup may ask for before it hides.
 //
 // By default they go to the game's ad glue (MainController::instance->adsController()) and the ad
 // manager; with no glue (a level started on its own) they go to the manager directly. A test
@@ -26,6 +27,11 @@ public:
     // The bottom banner: collapsible, or the plain one.
     virtual void ShowBannerCollap() = 0;
     virtual void ForceShowBanner() = 0;
+    // Whether the ad manager has an interstitial ready to show.
+    virtual bool IsInterstitialAvailable() = 0;
+    // A popup's interstitial (the glue's type-1 rule). `continuation` runs exactly once, after the
+    // ad closes or at once when none is shown.
+    virtual void ShowPopupInterstitial(const std::string& position, std::function<void()> continuation) = 0;
 
     // The route in force: the installed one, else the default. Valid for the current call.
     static LevelAds& Current();

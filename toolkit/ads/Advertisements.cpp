@@ -33,6 +33,10 @@ void Advertisements::LoadAdsManual() {
     ActionLoadAdManual.Raise();
 }
 
+bool Advertisements::IsInterstitialAvailable() const {
+    return false;
+}
+
 void Advertisements::ShowInterstitial(const std::string& /*position*/,
                                       std::function<void()> InterstitialClosed) {
     if (InterstitialClosed) InterstitialClosed();

@@ -36,6 +36,8 @@ public:
     void LoadAdsManual();
     engine::Event<> ActionLoadAdManual;
 
+    // Whether an interstitial is ready to show. With no network (always, for now) none is.
+    bool IsInterstitialAvailable() const;
     // The main interstitial request. With no network ready (always, for now) the callback runs at
     // once, if given.
     void ShowInterstitial(const std::string& position, std::function<void()> InterstitialClosed);

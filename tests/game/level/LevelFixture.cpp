@@ -21,22 +21,27 @@ namespace leveltest {
 
 // ---- recorders ---------------------------------------------------------------------------------
 
-void RecordingLevelAds::ShowInterstitial(const std::string& position, std::function<void()> continuation) {
-    requests.push_back({"interstitial", position, engine::Time::time()});
-    if (completeInterstitials) {
+void RecordingLevelAds::Record(const std::string& kind, const std::string& position,
+                               std::function<void()> continuation, bool completeNow) {
+    requests.push_back({kind, position, engine::Time::time()});
+    if (completeNow) {
         continuation();
     } else {
         pending.push_back(std::move(continuation));
     }
 }
 
+void RecordingLevelAds::ShowInterstitial(const std::string& position, std::function<void()> continuation) {
+    Record("interstitial", position, std::move(continuation), completeInterstitials);
+}
+
+void RecordingLevelAds::ShowPopupInterstitial(const std::string& position,
+                                              std::function<void()> continuation) {
+    Record("popupInterstitial", position, std::move(continuation), completeInterstitials);
+}
+
 void RecordingLevelAds::ShowRewardedVideo(const std::string& position, std::function<void()> continuation) {
-    requests.push_back({"rewarded", position, engine::Time::time()});
-    if (rewardEarned) {
-        continuation();
-    } else {
-        pending.push_back(std::move(continuation));
-    }
+    Record("rewarded", position, std::move(continuation), rewardEarned);
 }
 
 void RecordingLevelAds::ShowBannerCollap() {

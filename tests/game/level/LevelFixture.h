@@ -29,7 +29,7 @@ namespace leveltest {
 class RecordingLevelAds : public game::LevelAds {
 public:
     struct Request {
-        std::string kind;  // "interstitial", "rewarded", "bannerCollap", "banner"
+        std::string kind;  // "interstitial", "popupInterstitial", "rewarded", "bannerCollap", "banner"
         std::string position;
         double time = 0;  // game clock
     };
@@ -37,6 +37,8 @@ public:
     std::vector<Request> requests;
     bool completeInterstitials = true;
     bool rewardEarned = true;
+    // What IsInterstitialAvailable answers (the manager has none ready by default).
+    bool interstitialAvailable = false;
     // Continuations held back (interstitials with completeInterstitials off, rewarded videos whose
     // reward was not earned), in request order.
     std::vector<std::function<void()>> pending;
@@ -45,9 +47,16 @@ public:
     void ShowRewardedVideo(const std::string& position, std::function<void()> continuation) override;
     void ShowBannerCollap() override;
     void ForceShowBanner() override;
+    bool IsInterstitialAvailable() override { return interstitialAvailable; }
+    void ShowPopupInterstitial(const std::string& position, std::function<void()> continuation) override;
 
     std::vector<std::string> Positions(const std::string& kind) const;
     int Count(const std::string& kind) const;
+
+private:
+    // Records the request; runs the continuation now or holds it in `pending`.
+    void Record(const std::string& kind, const std::string& position, std::function<void()> continuation,
+                bool completeNow);
 };
 
 class LevelFixture : public ::testing::Test {
