@@ -6,20 +6,200 @@
 #include <thread>
 
 #include "engine/app/CommandLine.h"
+#include "engine/app/GameWindow.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/PrefsCommand.h"
 #include "engine/app/RunReport.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Core.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace engine {
 
 namespace {
 
-int RunHeadless(AppOptions& options) {
-    if (!options.headlessRequested)
-        std::cout << "catgetaway: no window yet, running headless\n" << std::flush;
+using Clock = std::chrono::steady_clock;
+
+// The start of a run shared by both loops: the wall clock, the input script and recording, the
+// first scene. 0 when the run can go on, else the exit status (the message is printed).
+int StartRun(Runtime& runtime, AppOptions& options, std::optional<DateTime>& startClock, bool machineZone) {
+    if (startClock) {
+        if (machineZone) startClock->utcOffsetMinutes = WallClock::Now().utcOffsetMinutes;
+        WallClock::Set(*startClock);
+    }
+    std::string error;
+    if (!options.inputScript.empty() && !StartInputScript(runtime, options.inputScript, error)) {
+        std::cerr << "catgetaway: " << error << "\n";
+        return 2;
+    }
+    if (!options.recordInput.empty() && !StartInputRecording(runtime, options.recordInput, error)) {
+        std::cerr << "catgetaway: " << error << "\n";
+        return 2;
+    }
+    const size_t logBefore = runtime.log().Captured().size();
+    bool loaded =
+        options.firstScene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.firstScene);
+    if (!loaded) {
+        std::string why;
+        const auto& lines = runtime.log().Captured();
+        for (size_t i = logBefore; i < lines.size(); ++i)
+            if (lines[i].type == LogType::Error) why = lines[i].text;
+        std::cerr << "catgetaway: cannot start: "
+                  << (why.empty() ? "the first scene could not be loaded" : why) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+bool LimitReached(const AppOptions& options, Runtime& runtime) {
+    if (options.frames && Time::frameCount() >= *options.frames) return true;
+    return options.seconds && runtime.time().realTime + 1e-9 >= *options.seconds;
+}
+
+// The end of a run: OnApplicationQuit (the toolkit saves its records there), then the report.
+int FinishRun(Runtime& runtime, const AppOptions& options) {
+    runtime.Quit(runtime.exitCode());
+    std::string error;
+    if (!options.reportFile.empty() && !WriteRunReport(options.reportFile, runtime, error)) {
+        std::cerr << "catgetaway: --report: " << error << "\n";
+        return 1;
+    }
+    return runtime.exitCode();
+}
+
+bool SaveScreenshot(const SceneRenderer& renderer, const std::filesystem::path& file) {
+    std::string error;
+    if (!WritePng(file, renderer.ReadScreen(), error)) {
+        std::cerr << "catgetaway: --screenshot: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Opens the window (or, for a headless screenshot, an offscreen surface) and puts the renderer on
+// it; null with `error`. The window must outlive the Runtime, whose renderer frees GL objects.
+SceneRenderer* OpenDisplay(GameWindow& window, Runtime& runtime, const AppOptions& options, bool offscreen,
+                           std::string& error) {
+    WindowOptions w;
+    w.screenWidth = options.runtime.screenWidth;
+    w.screenHeight = options.runtime.screenHeight;
+    w.offscreen = offscreen;
+    if (!window.Open(w, error)) return nullptr;
+    SceneRenderer& renderer = runtime.Get<SceneRenderer>();
+    if (!renderer.Initialise(error)) return nullptr;
+    renderer.SetDrawableSize(window.drawableWidth(), window.drawableHeight());
+    return &renderer;
+}
+
+int RunHeadless(AppOptions& options, std::optional<DateTime> startClock, bool machineZone) {
     options.runtime.headless = true;
+    GameWindow window;
+    Runtime runtime(options.runtime);
+    if (int status = StartRun(runtime, options, startClock, machineZone)) return status;
+
+    // Without a limit the headless game runs at the speed of a real one, so it can be watched.
+    const bool paced = !options.seconds && !options.frames;
+    const double frameTime = options.runtime.frameTime;
+    auto nextFrame = Clock::now();
+    while (!runtime.quitRequested() && !LimitReached(options, runtime)) {
+        runtime.Step(frameTime);
+        if (paced) {
+            nextFrame +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    if (!options.screenshot.empty()) {
+        // Only the last frame is drawn: the simulation never waits for pixels.
+        std::string error;
+        SceneRenderer* renderer = OpenDisplay(window, runtime, options, true, error);
+        if (!renderer) {
+            std::cerr << "catgetaway: --screenshot: " << error << "\n";
+            return 1;
+        }
+        renderer->DrawFrame();
+        if (!SaveScreenshot(*renderer, options.screenshot)) return 1;
+    }
+    return FinishRun(runtime, options);
+}
+
+// The windowed loop. The game advances by the same fixed frame as a headless run (so a session
+// recorded in the window replays headless frame for frame), paced to the real clock: a frame that
+// comes late is made up by stepping again without drawing, and a long stall (the window was
+// dragged, the machine slept) is dropped rather than made up.
+int RunWindowed(AppOptions& options, std::optional<DateTime> startClock, bool machineZone, bool offscreen) {
+    options.runtime.headless = false;
+    GameWindow window;
+    Runtime runtime(options.runtime);
+    std::string error;
+    SceneRenderer* display = OpenDisplay(window, runtime, options, offscreen, error);
+    if (!display) {
+        std::cerr << "catgetaway: " << error << "\n";
+        return 1;
+    }
+    if (auto backend = OpenSdlMixerBackend(error)) {
+        runtime.Get<AudioSystem>().SetBackend(std::move(backend));
+    } else {
+        Debug::Log("Sound is off: " + error);
+    }
+    if (int status = StartRun(runtime, options, startClock, machineZone)) return status;
+
+    SceneRenderer& renderer = *display;
+    renderer.SetDrawEveryFrame(true);
+    int swapInterval = -1;
+    const double frameTime = options.runtime.frameTime;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
+    constexpr int kMostCatchUpFrames = 4;
+    auto nextFrame = Clock::now();
+    while (!runtime.quitRequested() && !LimitReached(options, runtime)) {
+        window.PumpEvents(runtime, renderer);
+        if (runtime.quitRequested()) break;
+        if (Time::vSyncCount() != swapInterval) {
+            swapInterval = Time::vSyncCount();
+            window.SetSwapInterval(swapInterval > 0 ? 1 : 0);
+        }
+        const auto now = Clock::now();
+        int due = 1;
+        if (now > nextFrame + frame) {
+            due = static_cast<int>((now - nextFrame) / frame) + 1;
+            if (due > kMostCatchUpFrames) {
+                due = 1;
+                nextFrame = now;
+            }
+        }
+        for (int i = 0; i < due && !runtime.quitRequested() && !LimitReached(options, runtime); ++i) {
+            if (i + 1 < due) renderer.SkipNextFrame();
+            runtime.Step(frameTime);
+            nextFrame += frame;
+        }
+        window.Present();
+        std::this_thread::sleep_until(nextFrame);
+    }
+    if (!options.screenshot.empty()) {
+        renderer.DrawFrame();
+        if (!SaveScreenshot(renderer, options.screenshot)) return 1;
+    }
+    return FinishRun(runtime, options);
+}
+
+}  // namespace
+
+int RunMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()});
+
+    AppOptions options;
+    ParseResult parsed = ParseCommandLine(args, options);
+    if (!parsed.ok) {
+        std::cerr << "catgetaway: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
     options.runtime.logToTerminal = true;
     if (options.runtime.dataDir.empty()) options.runtime.dataDir = DefaultDataDir();
 
@@ -40,76 +220,13 @@ int RunHeadless(AppOptions& options) {
         }
     }
 
-    Runtime runtime(options.runtime);
-    if (startClock) {
-        if (machineZone) startClock->utcOffsetMinutes = WallClock::Now().utcOffsetMinutes;
-        WallClock::Set(*startClock);
+    if (options.headlessRequested) return RunHeadless(options, startClock, machineZone);
+    std::string driver, why;
+    if (!GameWindow::DisplayAvailable(driver, why)) {
+        std::cout << "catgetaway: " << why << ", running headless\n" << std::flush;
+        return RunHeadless(options, startClock, machineZone);
     }
-
-    std::string error;
-    if (!options.inputScript.empty() && !StartInputScript(runtime, options.inputScript, error)) {
-        std::cerr << "catgetaway: " << error << "\n";
-        return 2;
-    }
-    if (!options.recordInput.empty() && !StartInputRecording(runtime, options.recordInput, error)) {
-        std::cerr << "catgetaway: " << error << "\n";
-        return 2;
-    }
-
-    const size_t logBefore = runtime.log().Captured().size();
-    bool loaded =
-        options.firstScene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.firstScene);
-    if (!loaded) {
-        std::string why;
-        const auto& lines = runtime.log().Captured();
-        for (size_t i = logBefore; i < lines.size(); ++i)
-            if (lines[i].type == LogType::Error) why = lines[i].text;
-        std::cerr << "catgetaway: cannot start: "
-                  << (why.empty() ? "the first scene could not be loaded" : why) << "\n";
-        return 1;
-    }
-
-    // Without a limit the headless game runs at the speed of a real one, so it can be watched.
-    const bool paced = !options.seconds && !options.frames;
-    const double frameTime = options.runtime.frameTime;
-    auto nextFrame = std::chrono::steady_clock::now();
-    while (!runtime.quitRequested()) {
-        if (options.frames && Time::frameCount() >= *options.frames) break;
-        if (options.seconds && runtime.time().realTime + 1e-9 >= *options.seconds) break;
-        runtime.Step(frameTime);
-        if (paced) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(frameTime));
-            std::this_thread::sleep_until(nextFrame);
-        }
-    }
-    // Reaching the limit ends the run the way a player closing the app does: components hear
-    // OnApplicationQuit (the toolkit saves its records there).
-    runtime.Quit(runtime.exitCode());
-    if (!options.reportFile.empty() && !WriteRunReport(options.reportFile, runtime, error)) {
-        std::cerr << "catgetaway: --report: " << error << "\n";
-        return 1;
-    }
-    return runtime.exitCode();
-}
-
-}  // namespace
-
-int RunMain(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()});
-
-    AppOptions options;
-    ParseResult parsed = ParseCommandLine(args, options);
-    if (!parsed.ok) {
-        std::cerr << "catgetaway: " << parsed.error << "\n" << UsageText();
-        return 2;
-    }
-    if (options.help) {
-        std::cout << UsageText();
-        return 0;
-    }
-    return RunHeadless(options);
+    return RunWindowed(options, startClock, machineZone, false);
 }
 
 }  // namespace engine

@@ -35,9 +35,10 @@ std::string UsageText() {
            "\n"
            "options:\n"
            "  --headless            run without a window (simulated clock, as fast as possible)\n"
+           "  --screenshot FILE     save the last frame as a PNG (headless too: drawn offscreen)\n"
            "  --seconds S           stop after S seconds of the run's clock and exit 0\n"
            "  --frames N            stop after N frames and exit 0\n"
-           "  --frame-time S        length of a headless frame in seconds (default 1/60)\n"
+           "  --frame-time S        length of a frame in seconds (default 1/60)\n"
            "  --data-dir DIR        save data folder (default $XDG_DATA_HOME/cat-getaway)\n"
            "  --assets DIR          assets folder (default: the game's own)\n"
            "  --scene NAME          first scene (default: build index 0)\n"
@@ -45,7 +46,7 @@ std::string UsageText() {
            "  --set KEY=VALUE       override a remote configuration value (repeatable)\n"
            "  --offline             no network reachability\n"
            "  --screen WxH          screen size in pixels (default 1080x1920)\n"
-           "  --input FILE          play a recorded input script (headless)\n"
+           "  --input FILE          play a recorded input script\n"
            "  --record-input FILE   record the input of this run as a script\n"
            "  --report FILE         write a JSON summary of the run at exit\n"
            "  --wall-clock TIME     start the simulated local clock at TIME (2026-12-24T10:00:00)\n"
@@ -116,6 +117,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         } else if (a == "--record-input") {
             if (!value(v)) return fail("--record-input needs a file");
             out.recordInput = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return fail("--screenshot needs a PNG file");
+            out.screenshot = v;
         } else if (a == "--report") {
             if (!value(v)) return fail("--report needs a file");
             out.reportFile = v;

@@ -22,6 +22,7 @@ struct AppOptions {
     std::filesystem::path inputScript;
     std::filesystem::path recordInput;
     std::filesystem::path reportFile;
+    std::filesystem::path screenshot;      // PNG of the last frame
     std::optional<std::string> wallClock;  // ISO 8601 local time the simulated clock starts at
     bool help = false;
 };

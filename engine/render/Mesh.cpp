@@ -122,47 +122,6 @@ void Mesh::RecalculateBounds() {
     bounds_.SetMinMax(lo, hi);
 }
 
-std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
-    auto mesh = std::make_shared<Mesh>();
-    if (type == PrimitiveType::Quad) {
-        mesh->name = "Quad";
-        mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}});
-        mesh->SetUVs({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-        mesh->SetTriangles({0, 2, 3, 0, 3, 1});
-        mesh->RecalculateNormals();
-        return mesh;
-    }
-    mesh->name = "Cube";
-    // Four vertices per face so that each face keeps its own flat normal.
-    struct Face {
-        Vector3 normal, right, up;
-    };
-    const Face faces[] = {
-        {Vector3::forward, Vector3::left, Vector3::up},  {Vector3::back, Vector3::right, Vector3::up},
-        {Vector3::right, Vector3::forward, Vector3::up}, {Vector3::left, Vector3::back, Vector3::up},
-        {Vector3::up, Vector3::right, Vector3::forward}, {Vector3::down, Vector3::right, Vector3::back},
-    };
-    std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;
-    std::vector<int> triangles;
-    for (const Face& f : faces) {
-        const int base = static_cast<int>(vertices.size());
-        const Vector3 centre = f.normal * 0.5f;
-        vertices.push_back(centre - f.right * 0.5f - f.up * 0.5f);
-        vertices.push_back(centre + f.right * 0.5f - f.up * 0.5f);
-        vertices.push_back(centre - f.right * 0.5f + f.up * 0.5f);
-        vertices.push_back(centre + f.right * 0.5f + f.up * 0.5f);
-        uv.insert(uv.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-        // Seen from outside (from the normal's side) these run clockwise.
-        triangles.insert(triangles.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
-    }
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetUVs(std::move(uv));
-    mesh->SetTriangles(std::move(triangles));
-    mesh->RecalculateNormals();
-    return mesh;
-}
-
 std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& json, const AssetContext& context,
                                      std::string& error) {
     if (!json.is_object()) return (error = "a mesh is a JSON object"), nullptr;
@@ -173,10 +132,13 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& json, const AssetCont
     if (json.contains("primitive")) {
         if (json.size() != 1) return (error = "\"primitive\" takes no other fields"), nullptr;
         const auto& p = json["primitive"];
-        std::shared_ptr<Mesh> mesh;
-        if (p == "Cube") mesh = CreatePrimitive(PrimitiveType::Cube);
-        if (p == "Quad") mesh = CreatePrimitive(PrimitiveType::Quad);
-        if (!mesh) return (error = "\"primitive\" must be \"Cube\" or \"Quad\", not " + p.dump()), nullptr;
+        const auto type = p.is_string() ? EnumFromName<PrimitiveType>(p.get<std::string>()) : std::nullopt;
+        if (!type)
+            return (error =
+                        "\"primitive\" must be one of Cube, Quad, Sphere, Capsule, Cylinder, Plane, not " +
+                        p.dump()),
+                   nullptr;
+        std::shared_ptr<Mesh> mesh = CreatePrimitive(*type);
         mesh->name = context.name;
         return mesh;
     }

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -25,15 +26,18 @@ namespace engine {
 
 struct AssetContext;
 
-enum class PrimitiveType { Cube, Quad };
+// The built-in shapes, with the usual sizes: a unit cube; a sphere of diameter 1; a capsule and a
+// cylinder of diameter 1 and height 2 standing on the Y axis; a 10 × 10 plane in XZ facing up; a
+// unit quad in XY facing -Z. All are centred on the origin.
+enum class PrimitiveType { Cube, Quad, Sphere, Capsule, Cylinder, Plane };
+ENGINE_ENUM(PrimitiveType, Cube, Quad, Sphere, Capsule, Cylinder, Plane)
 
 class Mesh {
 public:
     static constexpr std::string_view kAssetFolder = "meshes";
     static std::shared_ptr<Mesh> FromJson(const nlohmann::json& json, const AssetContext& context,
                                           std::string& error);
-    // A unit cube centred on the origin, or a unit quad in the XY plane facing -Z (toward a
-    // camera that looks along +Z).
+    // A new mesh of a built-in shape (see PrimitiveType), with normals and uvs.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
 
     Mesh() = default;

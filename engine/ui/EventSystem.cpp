@@ -182,6 +182,13 @@ std::vector<EventSystem::DrawRoot> EventSystem::SortedDrawRoots() {
     return roots;
 }
 
+std::vector<Canvas*> EventSystem::SortedScreenCanvases() {
+    std::vector<Canvas*> out;
+    for (const DrawRoot& root : SortedDrawRoots())
+        out.push_back(root.canvas);
+    return out;
+}
+
 void EventSystem::CollectHits(const Vector2& point, std::vector<RaycastResult>& out, bool firstOnly) {
     for (const DrawRoot& root : SortedDrawRoots()) {
         HitWalk walk{point, &out, firstOnly, root.order, {}};

@@ -66,6 +66,9 @@ public:
     void UnregisterCanvas(Canvas* canvas);
     // Fits every root canvas to the screen.
     void UpdateCanvases();
+    // Enabled screen-space canvases that have a place of their own in the sorting order, topmost
+    // first (the order hit tests walk; the renderer draws them in reverse).
+    std::vector<Canvas*> SortedScreenCanvases();
 
 private:
     struct DrawRoot {

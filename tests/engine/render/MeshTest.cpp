@@ -126,10 +126,51 @@ TEST_F(MeshTest, ACubesNormalsPointOutOfEachFace) {
     EXPECT_EQ(cube->bounds().size(), Vector3::one);
 }
 
+// Every built-in shape has the documented size, and every triangle's front face (the one the
+// renderer keeps when it culls back faces) looks away from the shape: a flipped triangle would
+// show as a hole.
+TEST_F(MeshTest, PrimitivesHaveTheirSizesAndFaceOutward) {
+    struct Case {
+        PrimitiveType type;
+        Vector3 size;
+        Vector3 outwardFrom;  // faces look away from this point (or along -outwardFrom for flat ones)
+        bool flat;
+    };
+    const Case cases[] = {
+        {PrimitiveType::Cube, {1, 1, 1}, Vector3::zero, false},
+        {PrimitiveType::Sphere, {1, 1, 1}, Vector3::zero, false},
+        {PrimitiveType::Capsule, {1, 2, 1}, Vector3::zero, false},
+        {PrimitiveType::Cylinder, {1, 2, 1}, Vector3::zero, false},
+        {PrimitiveType::Plane, {10, 0, 10}, Vector3::down, true},
+        {PrimitiveType::Quad, {1, 1, 0}, Vector3::forward, true},
+    };
+    for (const Case& c : cases) {
+        auto mesh = Mesh::CreatePrimitive(c.type);
+        const std::string name(EnumName(c.type));
+        EXPECT_EQ(mesh->name, name);
+        EXPECT_NEAR(Vector3::Distance(mesh->bounds().size(), c.size), 0, 1e-4f) << name;
+        ASSERT_EQ(mesh->normals().size(), mesh->vertices().size()) << name;
+        ASSERT_EQ(mesh->uv().size(), mesh->vertices().size()) << name;
+        const auto& v = mesh->vertices();
+        const auto& t = mesh->triangles();
+        ASSERT_FALSE(t.empty()) << name;
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            const Vector3 a = v[t[i]], b = v[t[i + 1]], d = v[t[i + 2]];
+            const Vector3 face = Vector3::Cross(b - a, d - a);
+            if (face.sqrMagnitude() < 1e-12f) continue;
+            const Vector3 away = c.flat ? -c.outwardFrom : (a + b + d) / 3.0f - c.outwardFrom;
+            ASSERT_GT(Vector3::Dot(face, away), 0) << name << " triangle " << i / 3;
+            // The stored normals agree with the faces.
+            ASSERT_GT(Vector3::Dot(mesh->normals()[t[i]], face), -1e-4f) << name << " triangle " << i / 3;
+        }
+    }
+}
+
 TEST_F(MeshTest, MeshAssetsAndTheirErrors) {
     Write("meshes/Box.json", R"({"primitive": "Cube"})");
     Write("meshes/Tri.json", R"({"vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1, 2]})");
-    Write("meshes/Bad1.json", R"({"primitive": "Sphere"})");
+    Write("meshes/Bad1.json", R"({"primitive": "Pyramid"})");
+    Write("meshes/Ball.json", R"({"primitive": "Sphere"})");
     Write("meshes/Bad2.json", R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})");
     Write("meshes/Bad3.json", R"({"vertices": [[0, 0]]})");
     Write("meshes/Bad4.json", R"({"verts": []})");
@@ -140,9 +181,13 @@ TEST_F(MeshTest, MeshAssetsAndTheirErrors) {
     auto tri = Resources::TryLoad<Mesh>("Tri", error);
     ASSERT_TRUE(tri) << error;
     EXPECT_EQ(tri->normals()[0], Vector3::up);
+    auto ball = Resources::TryLoad<Mesh>("Ball", error);
+    ASSERT_TRUE(ball) << error;
+    EXPECT_EQ(ball->name, "Ball");
 
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {"Bad1", "\"primitive\" must be \"Cube\" or \"Quad\", not \"Sphere\""},
+        {"Bad1",
+         "\"primitive\" must be one of Cube, Quad, Sphere, Capsule, Cylinder, Plane, not \"Pyramid\""},
         {"Bad2", "\"triangles\": index 1 is outside the vertices"},
         {"Bad3",
          "\"vertices\": element 0: expected [x, y, z] or {\"x\": .., \"y\": .., \"z\": ..}, got [0,0]"},
