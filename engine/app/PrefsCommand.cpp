@@ -39,6 +39,8 @@ int RunPrefsCommand(const std::vector<std::string>& args) {
     auto expect = [&](size_t n) { return words.size() == n; };
 
     PrefsDatabase db(dataDir / "prefs.sqlite");
+    // The store has said why it could not read the file; a listing would pass for an empty one.
+    if ((cmd == "list" || cmd == "get") && !db.fileRead()) return 1;
     if (cmd == "list") {
         if (!expect(1)) return Usage("list takes no arguments");
         for (const PrefEntry& e : db.Entries())

@@ -1,11 +1,16 @@
 #include "engine/platform/PrefsDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cfloat>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -24,13 +29,21 @@ constexpr int kBusyTimeoutMs = 2000;
 
 std::string CreateSchemaSql() {
     return "BEGIN;"
-           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL,"
            " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
            " value) WITHOUT ROWID;"
            "PRAGMA application_id = " +
            std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kSchemaVersion) +
            ";COMMIT;";
 }
+
+// The statements the store writes with, in the order of its upsert_, delete_ and deleteAll_.
+constexpr const char* kWriteStatements[] = {
+    ("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"),
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+};
 
 // A prepared statement, finalized with its owner.
 class Statement {
@@ -122,20 +135,74 @@ bool IsBusyCode(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// A name next to `path` that says the file was set aside as damaged, and that no file has yet.
-std::filesystem::path DamagedName(const std::filesystem::path& path) {
+// A name next to `path` that says why the file was set aside ("damaged", "stray"), and that no
+// file has yet.
+std::filesystem::path AsideName(const std::filesystem::path& path, const char* why) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path.string() + ".damaged-" + stamp;
+    const std::string base = path.string() + "." + why + "-" + stamp;
+    auto taken = [](const std::filesystem::path& candidate) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found;
+    };
     std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec) || ec; ++n) {
+    // Bounded: in a folder that cannot be listed every name looks taken, and the move then fails.
+    for (int n = 2; taken(candidate) && n < 1000; ++n)
         candidate = base + "-" + std::to_string(n);
-    }
     return candidate;
+}
+
+std::string FileTypeName(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::fifo:
+            return "a FIFO";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        case std::filesystem::file_type::block:
+            return "a block device";
+        case std::filesystem::file_type::character:
+            return "a character device";
+        default:
+            return "not a file";
+    }
+}
+
+// True when the file starts with an SQLite header that says it keeps a write-ahead log, which
+// means that a rollback journal beside it cannot be its own.
+bool HeaderSaysWriteAheadLog(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+}
+
+// "file:" URI of `path` for SQLite, with every character that a URI treats specially escaped.
+std::string FileUri(const std::filesystem::path& path, std::string_view query) {
+    std::error_code ec;
+    const std::string text = std::filesystem::absolute(path, ec).string();
+    std::string uri = "file:";
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    uri += "?";
+    uri += query;
+    return uri;
+}
+
+bool FolderIsWritable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return access(folder.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -170,6 +237,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool isPersistent() const { return persistent_; }
+    bool fileRead() const { return fileRead_; }
 
     const StoredValue* Find(std::string_view key) const {
         auto it = values_.find(key);
@@ -274,40 +342,119 @@ private:
 
     void OpenFile() {
         std::error_code ec;
-        const bool existed = std::filesystem::exists(path_, ec);
-        std::string problem;
-        OpenResult result = TryOpen(existed, problem);
-        if (result == OpenResult::Damaged && existed) {
-            if (!MoveAside(problem)) return;
-            result = TryOpen(false, problem);
-        }
-        if (result != OpenResult::Ok) {
-            Debug::LogError("PlayerPrefs: cannot open " + path_.string() + " (" + problem +
-                            "); values are kept in memory for this run");
-            Close();
+        const std::filesystem::file_status status = std::filesystem::status(path_, ec);
+        const bool existed = std::filesystem::exists(status);
+        // Only a regular file is opened: a FIFO would block the open for ever, and a device or a
+        // folder is nobody's save file. It is left exactly as it is.
+        if (existed && !std::filesystem::is_regular_file(status)) {
+            Debug::LogError("PlayerPrefs: " + path_.string() + " is not a regular file (it is " +
+                            FileTypeName(status.type()) +
+                            "); it is left as it is and values are kept in memory for this run");
             persistent_ = false;
             return;
         }
-        if (sqlite3_db_readonly(db_, "main") == 1) SwitchToMemory("the file is read-only");
+        if (existed) SetStrayCompanionsAside();
+        std::string problem;
+        if (!existed && !CreateFile(problem)) {
+            KeepInMemory(problem);
+            return;
+        }
+        OpenResult result = Open(problem);
+        if (result == OpenResult::Damaged) {
+            if (!MoveAside(problem)) return;
+            result = CreateFile(problem) ? Open(problem) : OpenResult::Unavailable;
+        }
+        LogSkippedRecords();
+        if (result != OpenResult::Ok) KeepInMemory(problem);
     }
 
-    // Opens the file read-write, checking an existing one first and creating the schema in an
-    // empty one. On failure the connection is closed and `problem` says why; the values of a sound
-    // file that cannot be opened for writing stay loaded.
-    OpenResult TryOpen(bool mustExist, std::string& problem) {
-        Close();
-        values_.clear();
-        if (mustExist) {
-            // A file of unknown health is first checked and read through a read-only connection:
-            // a read-write one would checkpoint and delete the journal of a damaged file on
-            // closing, destroying what the moved-aside copy should keep.
-            const OpenResult inspected = Inspect(problem);
-            if (inspected != OpenResult::Ok) {
-                values_.clear();
-                return inspected;
+    // What lies beside an existing save file under its journal names and cannot be its journal —
+    // a folder or a FIFO, or a rollback journal beside a file that keeps a write-ahead log — is
+    // moved aside (kept as it is) with a warning. Left in place, SQLite would refuse to read the
+    // healthy file, or try to play garbage back into it.
+    void SetStrayCompanionsAside() {
+        const bool writeAheadLog = HeaderSaysWriteAheadLog(path_);
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            const std::filesystem::path companion = path_.string() + suffix;
+            std::error_code ec;
+            const std::filesystem::file_status status = std::filesystem::symlink_status(companion, ec);
+            if (!std::filesystem::exists(status)) continue;
+            std::string why;
+            if (!std::filesystem::is_regular_file(status)) {
+                why = "it is " + FileTypeName(status.type()) + ", not a journal file";
+            } else if (std::string_view(suffix) == "-journal" && writeAheadLog) {
+                why = "the save file keeps a write-ahead log, so this rollback journal is not its own";
+            } else {
+                continue;
+            }
+            const std::filesystem::path aside = AsideName(companion, "stray");
+            std::filesystem::rename(companion, aside, ec);
+            if (ec) {
+                Debug::LogWarning("PlayerPrefs: " + companion.string() +
+                                  " does not belong to the save file (" + why +
+                                  ") and could not be moved aside (" + ec.message() + ")");
+            } else {
+                Debug::LogWarning("PlayerPrefs: " + companion.string() +
+                                  " does not belong to the save file (" + why + "); moved it aside to " +
+                                  aside.string() + " and kept the save file");
             }
         }
-        const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    }
+
+    // Makes a fresh save file that never exists half made: the schema is written into a file of
+    // its own, which then takes the save file's name only if no other process has made one in the
+    // meantime (two first starts at once both end up using the winner's file).
+    bool CreateFile(std::string& problem) {
+        static std::atomic<int> counter{0};
+        const std::filesystem::path fresh =
+            path_.string() + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        RemoveWithJournals(fresh);
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(fresh.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            const std::string sql = "PRAGMA journal_mode = WAL;" + CreateSchemaSql();
+            rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        if (rc != SQLITE_OK)
+            problem = "cannot create it: " + std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        if (rc != SQLITE_OK) {
+            RemoveWithJournals(fresh);
+            problem = Explain(rc, problem);
+            return false;
+        }
+        const bool linked = link(fresh.c_str(), path_.c_str()) == 0;
+        const int linkError = errno;
+        RemoveWithJournals(fresh);
+        if (linked || linkError == EEXIST) return true;
+        // A file system without hard links: the file is made in place, which Prepare guards with
+        // an immediate transaction against a second process doing the same.
+        inPlaceCreation_ = true;
+        return true;
+    }
+
+    static void RemoveWithJournals(const std::filesystem::path& file) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(file.string() + suffix, ec);
+    }
+
+    // Checks the file and loads its values, then opens it for writing. On failure the connection
+    // is closed and `problem` says why; values that could be read stay loaded.
+    OpenResult Open(std::string& problem) {
+        Close();
+        values_.clear();
+        skipped_.clear();
+        fileRead_ = false;
+        if (!inPlaceCreation_) {
+            const OpenResult inspected = Inspect(problem);
+            if (inspected != OpenResult::Ok) return inspected;
+        }
+        fileRead_ = true;
+        const int flags =
+            SQLITE_OPEN_READWRITE | (inPlaceCreation_ ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+        inPlaceCreation_ = false;
         int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
@@ -316,15 +463,23 @@ private:
         } else {
             problem = ErrorText(rc);
         }
+        if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
+            rc = SQLITE_READONLY;
+            problem = "the file is read-only";
+        }
         if (rc == SQLITE_OK) return OpenResult::Ok;
         Close();
+        problem = Explain(rc, problem);
         // The file passed its check, so only a report of damage makes it damaged; anything else
         // (a read-only file or folder, a lock) is a store that cannot be written.
         return IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
 
-    // Checks an existing file without writing to it or its journal (integrity, and that it is ours
-    // or empty) and loads its values.
+    // Checks an existing file without writing to it or its journal (integrity, that it is ours or
+    // empty, and that its table takes our statements) and loads its values. When it cannot even
+    // be read the usual way (another program holds it locked, the folder is read-only), its main
+    // file is read as it stands so that the run starts with its values; only the usual way may
+    // call a file damaged.
     OpenResult Inspect(std::string& problem) {
         int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
@@ -336,9 +491,39 @@ private:
         }
         Close();
         if (rc == SQLITE_OK) return OpenResult::Ok;
-        if (IsBusyCode(rc) || (rc & 0xff) == SQLITE_NOMEM) return OpenResult::Unavailable;
         // An existing file that cannot be read as ours is damaged or unreadable.
-        return OpenResult::Damaged;
+        if (IsDamageCode(rc)) {
+            values_.clear();
+            return OpenResult::Damaged;
+        }
+        problem = Explain(rc, problem);
+        values_.clear();
+        skipped_.clear();
+        std::string ignored;
+        if (sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK ||
+            CheckIntegrityAndOwner(ignored) != SQLITE_OK) {
+            values_.clear();
+            skipped_.clear();
+        } else {
+            fileRead_ = true;
+        }
+        Close();
+        return OpenResult::Unavailable;
+    }
+
+    // Why a file that is not damaged still cannot be used, in words a player can act on.
+    std::string Explain(int rc, const std::string& problem) const {
+        if (IsBusyCode(rc)) return "it is in use by another program: " + problem;
+        const int primary = rc & 0xff;
+        if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+             primary == SQLITE_IOERR) &&
+            !FolderIsWritable(path_)) {
+            return "the data folder " + (path_.has_parent_path() ? path_.parent_path() : ".").string() +
+                   " is read-only";
+        }
+        return problem;
     }
 
     int CheckIntegrityAndOwner(std::string& problem) {
@@ -363,6 +548,17 @@ private:
                       ", schema version " + std::to_string(version) + ")";
             return SQLITE_NOTADB;
         }
+        // Every statement the store will run must fit the table, checked here, before anything (even
+        // the journal mode) is written to a file that may have to be set aside as it is.
+        for (const char* sql : kWriteStatements) {
+            Statement write;
+            rc = write.Prepare(db_, sql);
+            if (rc != SQLITE_OK) {
+                Fail(rc, problem);
+                problem = "wrong schema: " + problem;
+                return SQLITE_NOTADB;
+            }
+        }
         Statement list;
         rc = list.Prepare(db_, "SELECT key, type, value FROM prefs");
         if (rc != SQLITE_OK) {
@@ -383,22 +579,20 @@ private:
         const int tables = QueryInt("SELECT count(*) FROM sqlite_master");
         if (tables < 0) return Fail(SQLITE_ERROR, problem);
         if (tables == 0) {
-            const int rc = sqlite3_exec(db_, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
+            // An empty file made by someone else: a second process may be doing the same, so the
+            // schema is made inside a write transaction that only one of them gets at a time.
+            const std::string sql =
+                "BEGIN IMMEDIATE;" + CreateSchemaSql().substr(std::string("BEGIN;").size());
+            const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
                 Fail(rc, problem);
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
                 return rc;
             }
         }
-        const std::pair<Statement*, const char*> statements[] = {
-            {&upsert_,
-             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-             " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-            {&delete_, "DELETE FROM prefs WHERE key = ?1"},
-            {&deleteAll_, "DELETE FROM prefs"},
-        };
-        for (const auto& [statement, sql] : statements) {
-            const int rc = statement->Prepare(db_, sql);
+        Statement* const statements[] = {&upsert_, &delete_, &deleteAll_};
+        for (size_t i = 0; i < std::size(statements); ++i) {
+            const int rc = statements[i]->Prepare(db_, kWriteStatements[i]);
             if (rc != SQLITE_OK) {
                 Fail(rc, problem);
                 problem = "wrong schema: " + problem;
@@ -408,31 +602,72 @@ private:
         return SQLITE_OK;
     }
 
+    // Loads every record that reads as what its type says. A record that does not (an unknown
+    // type, text where a number belongs, a number out of range) is skipped and named in a warning;
+    // it stays in the file until the key is set again.
     int LoadValues(const Statement& list, std::string& problem) {
         StatementUse use(list);
         int rc;
         while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-            const auto type = ParseType(sqlite3_column_text(use.get(), 1));
-            if (!type) continue;  // the CHECK constraint keeps these out; never trust a file blindly
-            StoredValue value{*type, 0, 0, {}};
-            switch (*type) {
-                case PrefType::Int:
-                    value.integer = sqlite3_column_int64(use.get(), 2);
-                    break;
-                case PrefType::Float:
-                    // SQLite keeps a NaN as NULL.
-                    value.real = sqlite3_column_type(use.get(), 2) == SQLITE_NULL
-                                     ? std::numeric_limits<double>::quiet_NaN()
-                                     : sqlite3_column_double(use.get(), 2);
-                    break;
-                case PrefType::String:
-                    value.text = ColumnText(use.get(), 2);
-                    break;
+            sqlite3_stmt* row = use.get();
+            const std::string key = ColumnText(row, 0);
+            if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+                skipped_.push_back("a record whose key is not text");
+                continue;
             }
-            values_.insert_or_assign(ColumnText(use.get(), 0), std::move(value));
+            StoredValue value;
+            const std::string why = ReadRecord(row, value);
+            if (!why.empty()) {
+                skipped_.push_back("the record '" + key + "' (" + why + ")");
+                continue;
+            }
+            values_.insert_or_assign(key, std::move(value));
         }
         if (rc != SQLITE_DONE) return Fail(rc, problem);
         return SQLITE_OK;
+    }
+
+    // Reads the type and value columns of `row` into `value`; what is wrong with them otherwise.
+    static std::string ReadRecord(sqlite3_stmt* row, StoredValue& value) {
+        const auto type = ParseType(sqlite3_column_text(row, 1));
+        if (!type) return "unknown type '" + ColumnText(row, 1) + "'";
+        value.type = *type;
+        const int storage = sqlite3_column_type(row, 2);
+        switch (*type) {
+            case PrefType::Int: {
+                if (storage != SQLITE_INTEGER) return "an int record that does not hold a whole number";
+                const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+                    return "the int " + std::to_string(number) + " does not fit 32 bits";
+                value.integer = number;
+                return "";
+            }
+            case PrefType::Float: {
+                // SQLite keeps a NaN as NULL.
+                if (storage == SQLITE_NULL) {
+                    value.real = std::numeric_limits<double>::quiet_NaN();
+                    return "";
+                }
+                if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
+                    return "a float record that does not hold a number";
+                value.real = sqlite3_column_double(row, 2);
+                if (std::isfinite(value.real) && std::fabs(value.real) > FLT_MAX)
+                    return "the float " + std::to_string(value.real) + " is out of range";
+                return "";
+            }
+            case PrefType::String:
+                if (storage != SQLITE_TEXT) return "a string record that does not hold text";
+                value.text = ColumnText(row, 2);
+                return "";
+        }
+        return "unknown type";
+    }
+
+    void LogSkippedRecords() {
+        for (const std::string& what : skipped_)
+            Debug::LogWarning("PlayerPrefs: skipped " + what + " of " + path_.string() +
+                              "; the game reads that key as unset");
+        skipped_.clear();
     }
 
     int Fail(int rc, std::string& problem) const {
@@ -448,11 +683,20 @@ private:
         return sqlite3_column_int(statement.get(), 0);
     }
 
+    // The store keeps going without the file: one error line says why and what that means.
+    void KeepInMemory(const std::string& problem) {
+        Close();
+        persistent_ = false;
+        Debug::LogError("PlayerPrefs: cannot write to " + path_.string() + " (" + problem + "); " +
+                        (values_.empty() ? std::string() : "its values are loaded, and ") +
+                        "changes are kept in memory for this run");
+    }
+
     // Moves the damaged file (and its journal files) aside; false, with the store in memory, when
     // it cannot be moved, because then a fresh file would overwrite it.
     bool MoveAside(const std::string& problem) {
         Close();
-        const std::filesystem::path aside = DamagedName(path_);
+        const std::filesystem::path aside = AsideName(path_, "damaged");
         std::error_code ec;
         std::filesystem::rename(path_, aside, ec);
         if (ec) {
@@ -484,7 +728,7 @@ private:
             return;
         }
         std::string openProblem;
-        const OpenResult result = TryOpen(false, openProblem);
+        const OpenResult result = CreateFile(openProblem) ? Open(openProblem) : OpenResult::Unavailable;
         values_ = std::move(known);
         if (result != OpenResult::Ok) {
             Close();
@@ -521,10 +765,15 @@ private:
 
     std::filesystem::path path_;
     bool persistent_ = true;
+    bool fileRead_ = false;
     sqlite3* db_ = nullptr;  // null in memory-only mode
     Statement upsert_, delete_, deleteAll_;
     // Every value, as the file holds it: reads come from here, sets write through to the file first.
     std::map<std::string, StoredValue, std::less<>> values_;
+    // The records the last load could not read, for one warning each once the file is settled.
+    std::vector<std::string> skipped_;
+    // The next Open creates the schema in place (no hard links on this file system).
+    bool inPlaceCreation_ = false;
 };
 
 PrefsDatabase::PrefsDatabase(std::filesystem::path path) : impl_(std::make_unique<Impl>(std::move(path))) {}
@@ -582,6 +831,10 @@ const std::filesystem::path& PrefsDatabase::path() const {
 
 bool PrefsDatabase::isPersistent() const {
     return impl_->isPersistent();
+}
+
+bool PrefsDatabase::fileRead() const {
+    return impl_->fileRead();
 }
 
 }  // namespace engine

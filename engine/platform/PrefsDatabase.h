@@ -8,10 +8,18 @@
 // open, so one store object per file at a time: another object on the same file does not see this
 // one's later sets.
 //
-// Damage: a damaged or unreadable file is moved aside to "<file>.damaged-<YYYYMMDD-HHMMSS>" (never
-// overwritten) and play goes on with a fresh file; damage found while playing carries the values
-// of the run over into the fresh file. When no file can be opened or written, values live in
-// memory for the rest of the run. Each case is one Debug::LogError naming the files.
+// Damage: a damaged file (not a database, failing the integrity check, not ours, or a schema our
+// statements do not fit, all found before anything is written to it) is moved aside to
+// "<file>.damaged-<YYYYMMDD-HHMMSS>" byte for byte and play goes on with a fresh file; damage found
+// while playing carries the values of the run over into the fresh file. What is not damage is
+// reported as what it is: a save file that is not a regular file is left alone; a journal that
+// cannot be the file's own (a folder, or a rollback journal beside a write-ahead-log file) is moved
+// aside with a warning and the file used; a file in a read-only folder, or held locked by another
+// program, has its values loaded and keeps changes in memory. A record that does not read as its
+// type is skipped with a warning. Each failure is one Debug::LogError naming the files.
+//
+// Creation is safe against a second process: the schema is made in a file of its own, which takes
+// the save file's name only if none exists by then.
 //
 // Keys and values are outside input: they only ever reach SQLite as bound parameters.
 // Not thread-safe: the main thread owns it.
@@ -62,6 +70,9 @@ public:
     const std::filesystem::path& path() const;
     // False once values are kept in memory only (the file could not be opened or written).
     bool isPersistent() const;
+    // True when the values came from the file (a fresh one included), even when it cannot be
+    // written; false when it could not be read at all, so its values are unknown to this store.
+    bool fileRead() const;
 
 private:
     class Impl;

@@ -1,6 +1,7 @@
 // The executable's contract with the studio's tools: exit statuses, messages, the prefs command,
 // the report file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -107,6 +108,24 @@ TEST(ExecutableTest, PrefsCommandReadsAndWritesTheSaveData) {
     EXPECT_EQ(game.Prefs({"get", "keyLevel"}).exitCode, 1);
     EXPECT_EQ(game.Prefs({"reset"}).exitCode, 0);
     EXPECT_EQ(game.Prefs({"list"}).output, "");
+}
+
+// A FIFO at the save file's name would block an open for ever: the command says what is there and
+// fails instead of listing nothing as if the save data were empty.
+TEST(ExecutableTest, PrefsCommandOnSomethingThatIsNotAFileSaysSoAndFails) {
+    GameProcess game;
+    fs::create_directories(game.dataDir());
+    const fs::path fifo = game.dataDir() / "prefs.sqlite";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* command : {"list", "get"}) {
+        std::vector<std::string> args{command};
+        if (std::string(command) == "get") args.push_back("keyLevel");
+        GameRun run = game.Prefs(args);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(fifo.string() + " is not a regular file (it is a FIFO)"), std::string::npos)
+            << run.output;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +38,18 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// Runs `sql` on `file` through a plain SQLite connection (rollback journal, no checks of ours).
+void RawExec(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    const std::string error = message != nullptr ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << error;
 }
 
 std::vector<fs::path> DamagedCopies(const fs::path& file) {
@@ -180,6 +194,10 @@ struct Damage {
     std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 void MakeTruncatedDatabase(const fs::path& file) {
     {
         PrefsDatabase prefs(file);
@@ -230,6 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const fs::path& f) {
                                  MakeTruncatedDatabase(f);
                                  WriteFile(f, ReadFile(f).substr(0, 60));
+                             }},
+                      Damage{"OurMarkWrongSchema",
+                             [](const fs::path& f) {
+                                 // Our application id and version on a table the store cannot write to
+                                 // (no key to update by): the check must refuse it before anything,
+                                 // even the journal mode, is written.
+                                 RawExec(f,
+                                         "CREATE TABLE prefs(key TEXT, type TEXT, value);"
+                                         "INSERT INTO prefs VALUES('keyLevel', 'int', 4);"
+                                         "PRAGMA application_id = 1128755302; PRAGMA user_version = 1;");
                              }},
                       Damage{"ForeignSchema",
                              [](const fs::path& f) {
@@ -304,29 +332,313 @@ TEST_F(PrefsDatabaseTest, FacadeUsesPrefsFileInTheDataFolderAcrossRuntimes) {
     EXPECT_EQ(engine::PlayerPrefs::Entries().size(), 2u);
 }
 
+// Something that is not a file of ours where the save file or its journals belong.
+struct StrayThing {
+    const char* name;
+    const char* suffix;  // "" for the save file itself, else its companion ("-wal", "-journal")
+    std::function<void(const fs::path&)> make;
+};
+
+void PrintTo(const StrayThing& thing, std::ostream* out) {
+    *out << thing.name;
+}
+
+void MakeFifo(const fs::path& path) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+
+void MakeFolder(const fs::path& path) {
+    fs::create_directories(path / "inside");
+}
+
+void MakeGarbage(const fs::path& path) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += static_cast<char>(1 + (i * 7919) % 250);
+    WriteFile(path, bytes);
+}
+
+class PrefsNotAFileTest : public PrefsDatabaseTest, public ::testing::WithParamInterface<StrayThing> {};
+
+// A FIFO would block the open for ever, a folder cannot hold a database: neither is touched, the
+// store says what it found and keeps the run's values in memory.
+TEST_P(PrefsNotAFileTest, IsReportedAndLeftAloneAndValuesLiveInMemory) {
+    fs::create_directories(file().parent_path());
+    GetParam().make(file());
+    const fs::file_type before = fs::symlink_status(file()).type();
+
+    PrefsDatabase prefs(file());
+
+    EXPECT_FALSE(prefs.isPersistent());
+    prefs.SetInt("keyLevel", 5);
+    EXPECT_EQ(prefs.GetInt("keyLevel"), 5);
+    EXPECT_EQ(fs::symlink_status(file()).type(), before);
+    EXPECT_TRUE(DamagedCopies(file()).empty());
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find(file().string() + " is not a regular file"), std::string::npos)
+        << errors[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, PrefsNotAFileTest,
+                         ::testing::Values(StrayThing{"Fifo", "", MakeFifo},
+                                           StrayThing{"Folder", "", MakeFolder}),
+                         [](const ::testing::TestParamInfo<StrayThing>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class PrefsStrayCompanionTest : public PrefsDatabaseTest, public ::testing::WithParamInterface<StrayThing> {
+protected:
+    void MakeHealthyFile() {
+        PrefsDatabase prefs(file());
+        prefs.SetInt("keyLevel", 7);
+        prefs.SetString("name", "Tom");
+    }
+    // Everything set aside next to the save file that is not a damaged copy of it.
+    std::vector<fs::path> StrayCopies() {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(file().parent_path()))
+            if (entry.path().filename().string().find(".stray-") != std::string::npos)
+                found.push_back(entry.path());
+        return found;
+    }
+};
+
+// A journal the save file does not use (it keeps a write-ahead log) or a folder where a journal
+// belongs is not damage of the save file: the values load, the stray thing is kept under another
+// name, and saving goes on.
+TEST_P(PrefsStrayCompanionTest, HealthyFileLoadsAndTheStrayThingIsSetAside) {
+    MakeHealthyFile();
+    const std::string healthyBytes = ReadFile(file());
+    const fs::path companion = file().string() + GetParam().suffix;
+    GetParam().make(companion);
+    const bool wasFolder = fs::is_directory(companion);
+    const std::string strayBytes = wasFolder ? "" : ReadFile(companion);
+
+    {
+        PrefsDatabase prefs(file());
+        EXPECT_TRUE(DamagedCopies(file()).empty()) << "a healthy save file was set aside";
+        EXPECT_EQ(prefs.GetInt("keyLevel"), 7);
+        EXPECT_EQ(prefs.GetString("name"), "Tom");
+        EXPECT_TRUE(prefs.isPersistent());
+        prefs.SetInt("keyLevel", 8);
+    }
+    EXPECT_EQ(PrefsDatabase(file()).GetInt("keyLevel"), 8);
+    EXPECT_TRUE(Errors().empty());
+    int warnings = 0;
+    for (const auto& line : log().Captured()) {
+        if (line.type != engine::LogType::Warning) continue;
+        ++warnings;
+        EXPECT_NE(line.text.find(companion.string()), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(warnings, 1);
+    const std::vector<fs::path> strays = StrayCopies();
+    ASSERT_EQ(strays.size(), 1u);
+    EXPECT_EQ(fs::is_directory(strays[0]), wasFolder);
+    if (!wasFolder) EXPECT_EQ(ReadFile(strays[0]), strayBytes);
+    EXPECT_EQ(ReadFile(file()).substr(0, 100), healthyBytes.substr(0, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Companions, PrefsStrayCompanionTest,
+                         ::testing::Values(StrayThing{"GarbageJournal", "-journal", MakeGarbage},
+                                           StrayThing{"FolderAtJournal", "-journal", MakeFolder},
+                                           StrayThing{"FolderAtWal", "-wal", MakeFolder},
+                                           StrayThing{"FolderAtShm", "-shm", MakeFolder}),
+                         [](const ::testing::TestParamInfo<StrayThing>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Runs `check` in a child process without root's power to write anywhere, so that a folder's
+// permissions hold for it; returns what the child reported (empty when every check held).
+std::string RunUnprivileged(const std::function<std::string()>& check) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string failure;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) failure = "cannot drop root";
+        if (failure.empty()) failure = check();
+        if (failure.empty()) failure = "ok";
+        if (write(fds[1], failure.data(), failure.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (report == "ok") return "";
+    return report.empty() ? "the child process failed" : report;
+}
+
+TEST_F(PrefsDatabaseTest, ReadOnlyFolderLoadsItsValuesAndSaysChangesStayInMemory) {
+    const fs::path folder = fs::temp_directory_path() / ("catgetaway-readonly-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path saved = folder / "prefs.sqlite";
+    {
+        PrefsDatabase prefs(saved);
+        prefs.SetInt("keyLevel", 6);
+        prefs.SetString("name", "Tom");
+    }
+    const std::string bytes = ReadFile(saved);
+    fs::permissions(saved, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    const std::string failure = RunUnprivileged([&]() -> std::string {
+        PrefsDatabase prefs(saved);
+        if (prefs.GetInt("keyLevel") != 6)
+            return "keyLevel reads " + std::to_string(prefs.GetInt("keyLevel"));
+        if (prefs.GetString("name") != "Tom") return "name reads '" + prefs.GetString("name") + "'";
+        if (prefs.isPersistent()) return "the store claims to save into a read-only folder";
+        prefs.SetInt("keyLevel", 7);
+        if (prefs.GetInt("keyLevel") != 7) return "a set is not kept in memory";
+        const auto errors = Errors();
+        if (errors.size() != 1) return std::to_string(errors.size()) + " error lines";
+        if (errors[0].text.find("read-only") == std::string::npos ||
+            errors[0].text.find(folder.string()) == std::string::npos)
+            return "the message does not say the folder is read-only: " + errors[0].text;
+        return "";
+    });
+
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadFile(saved), bytes) << "the save file changed";
+    EXPECT_TRUE(DamagedCopies(saved).empty());
+    fs::remove_all(folder);
+}
+
+TEST_F(PrefsDatabaseTest, FileBusyInAnotherConnectionLoadsItsValuesAndSaysSo) {
+    {
+        PrefsDatabase prefs(file());
+        prefs.SetInt("keyLevel", 9);
+    }
+    // Another program holding the file in exclusive mode keeps every other connection out.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    {
+        PrefsDatabase prefs(file());
+        EXPECT_EQ(prefs.GetInt("keyLevel"), 9);
+        EXPECT_FALSE(prefs.isPersistent());
+        const auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].text.find("in use by another program"), std::string::npos) << errors[0].text;
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(DamagedCopies(file()).empty());
+    EXPECT_EQ(PrefsDatabase(file()).GetInt("keyLevel"), 9);
+}
+
+// Records the schema's CHECK would have kept out, written by hand or by another program: each is
+// named in a warning and skipped, and the rest of the file loads.
+TEST_F(PrefsDatabaseTest, RecordsThatCannotBeReadAreSkippedWithAWarningEach) {
+    { PrefsDatabase(file()).SetInt("keyLevel", 3); }
+    RawExec(file(),
+            "PRAGMA ignore_check_constraints = ON;"
+            "INSERT INTO prefs VALUES('unknownType', 'bool', 1);"
+            "INSERT INTO prefs VALUES('textAsInt', 'int', 'three');"
+            "INSERT INTO prefs VALUES('hugeInt', 'int', 1099511627776);"
+            "INSERT INTO prefs VALUES('textAsFloat', 'float', 'half');"
+            "INSERT INTO prefs VALUES('blobAsString', 'string', x'00ff');");
+    PrefsDatabase prefs(file());
+    EXPECT_EQ(prefs.GetInt("keyLevel"), 3);
+    EXPECT_TRUE(prefs.isPersistent());
+    EXPECT_TRUE(DamagedCopies(file()).empty());
+    for (const char* key : {"unknownType", "textAsInt", "hugeInt", "textAsFloat", "blobAsString"}) {
+        EXPECT_FALSE(prefs.HasKey(key)) << key;
+        EXPECT_EQ(log().Count(std::string("'") + key + "'"), 1) << key;
+    }
+    EXPECT_EQ(prefs.Entries().size(), 1u);
+    int warnings = 0;
+    for (const auto& line : log().Captured()) {
+        if (line.type != engine::LogType::Warning) continue;
+        ++warnings;
+        EXPECT_NE(line.text.find(file().string()), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(warnings, 5);
+}
+
+// Several first starts at once on one new data folder (a player double-clicking, or parallel
+// scripts): every one of them stores its value in the one file.
+TEST(PrefsConcurrentStart, EveryFirstStartStoresItsValue) {
+    constexpr int kProcesses = 20;
+    for (int round = 0; round < 3; ++round) {
+        const fs::path folder = fs::temp_directory_path() /
+                                ("catgetaway-race-" + std::to_string(getpid()) + "-" + std::to_string(round));
+        fs::remove_all(folder);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            std::vector<std::string> args{
+                CATGETAWAY_BINARY,         "prefs", "--data-dir",     folder.string(), "set",
+                "key" + std::to_string(i), "int",   std::to_string(i)};
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            const std::string out = (folder.string() + "-out" + std::to_string(i));
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+            pid_t child = 0;
+            ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+            posix_spawn_file_actions_destroy(&actions);
+            children.push_back(child);
+        }
+        for (int i = 0; i < kProcesses; ++i) {
+            int status = 0;
+            waitpid(children[i], &status, 0);
+            const std::string out = folder.string() + "-out" + std::to_string(i);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "prefs set key" << i << " failed: " << ReadFile(out);
+            fs::remove(out);
+        }
+        engine::Runtime runtime;
+        PrefsDatabase prefs(folder / "prefs.sqlite");
+        for (int i = 0; i < kProcesses; ++i)
+            EXPECT_EQ(prefs.GetInt("key" + std::to_string(i), -1), i)
+                << "round " << round << ": key" << i << " lost";
+        EXPECT_TRUE(DamagedCopies(folder / "prefs.sqlite").empty());
+        fs::remove_all(folder);
+    }
+}
+
 // The writer half of the kill test, run in a child process (see below). It sets keys one after
 // another and reports each one on the pipe only after the set has returned.
 constexpr const char* kWriterDbVariable = "CATGETAWAY_PREFS_WRITER_DB";
+constexpr const char* kWriterRoundVariable = "CATGETAWAY_PREFS_WRITER_ROUND";
 constexpr int kWriterAckFd = 3;
 
 TEST(PrefsWriterProcess, DISABLED_StreamSetsUntilKilled) {
     const char* path = std::getenv(kWriterDbVariable);
-    if (path == nullptr)
+    const char* round = std::getenv(kWriterRoundVariable);
+    if (path == nullptr || round == nullptr)
         GTEST_SKIP() << "only run by PrefsDatabaseTest.EverySetAcknowledgedBeforeSigkillIsKept";
     PrefsDatabase prefs(path);
+    const std::string prefix = std::string("r") + round + "-";
     for (int i = 0;; ++i) {
-        prefs.SetInt("int" + std::to_string(i), i);
-        prefs.SetString("text" + std::to_string(i), "value " + std::to_string(i));
+        prefs.SetInt(prefix + "int" + std::to_string(i), i);
+        prefs.SetString(prefix + "text" + std::to_string(i), "value " + std::to_string(i));
         const std::string ack = std::to_string(i) + "\n";
         if (write(kWriterAckFd, ack.data(), ack.size()) != static_cast<ssize_t>(ack.size())) _exit(1);
     }
 }
 
-TEST_F(PrefsDatabaseTest, EverySetAcknowledgedBeforeSigkillIsKept) {
-    fs::create_directories(file().parent_path());
+// Starts the writer on `file` for `round`, kills it without warning once it has acknowledged
+// `killAfter` sets, and returns every acknowledgement it made.
+std::vector<int> WriteUntilKilled(const fs::path& file, int round, int killAfter) {
     int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-
+    if (pipe(pipeFds) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // Close the read end first: it may sit on the very number the write end is moved to.
@@ -338,7 +650,8 @@ TEST_F(PrefsDatabaseTest, EverySetAcknowledgedBeforeSigkillIsKept) {
     std::string filter = "--gtest_filter=PrefsWriterProcess.DISABLED_StreamSetsUntilKilled";
     std::string alsoDisabled = "--gtest_also_run_disabled_tests";
     char* argv[] = {program.data(), filter.data(), alsoDisabled.data(), nullptr};
-    std::vector<std::string> environment{std::string(kWriterDbVariable) + "=" + file().string()};
+    std::vector<std::string> environment{std::string(kWriterDbVariable) + "=" + file.string(),
+                                         std::string(kWriterRoundVariable) + "=" + std::to_string(round)};
     for (char** e = environ; *e != nullptr; ++e)
         environment.emplace_back(*e);
     std::vector<char*> envp;
@@ -346,40 +659,57 @@ TEST_F(PrefsDatabaseTest, EverySetAcknowledgedBeforeSigkillIsKept) {
         envp.push_back(entry.data());
     envp.push_back(nullptr);
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return {};
+    }
 
-    // Let it get well into its stream, then kill it without warning.
     std::string acks;
     char buffer[4096];
-    int lines = 0;
-    while (lines < 300) {
+    while (std::count(acks.begin(), acks.end(), '\n') < killAfter) {
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         acks.append(buffer, static_cast<size_t>(n));
-        lines = static_cast<int>(std::count(acks.begin(), acks.end(), '\n'));
     }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own; status " << status;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own; status " << status;
     // Acknowledgements still in the pipe were also made before the kill.
     for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
         acks.append(buffer, static_cast<size_t>(n));
     close(pipeFds[0]);
-    ASSERT_GE(lines, 300) << "the writer stopped early";
+    std::vector<int> acknowledged;
+    for (size_t start = 0, end; (end = acks.find('\n', start)) != std::string::npos; start = end + 1)
+        acknowledged.push_back(std::stoi(acks.substr(start, end - start)));
+    return acknowledged;
+}
 
-    PrefsDatabase prefs(file());
-    int acknowledged = 0;
-    for (size_t start = 0, end; (end = acks.find('\n', start)) != std::string::npos; start = end + 1) {
-        const int i = std::stoi(acks.substr(start, end - start));
-        ASSERT_EQ(prefs.GetInt("int" + std::to_string(i), -1), i) << "acknowledged set " << i << " was lost";
-        ASSERT_EQ(prefs.GetString("text" + std::to_string(i)), "value " + std::to_string(i));
-        ++acknowledged;
+// Twenty kills at different moments of a stream of sets on one file: after each, every set that
+// had returned is there, and the file never needs setting aside.
+TEST_F(PrefsDatabaseTest, EverySetAcknowledgedBeforeSigkillIsKept) {
+    fs::create_directories(file().parent_path());
+    constexpr int kRounds = 20;
+    std::vector<std::vector<int>> acknowledged;
+    for (int round = 0; round < kRounds; ++round) {
+        acknowledged.push_back(WriteUntilKilled(file(), round, 10 + (round * 37) % 300));
+        ASSERT_GE(acknowledged.back().size(), 10u) << "the writer of round " << round << " stopped early";
+
+        PrefsDatabase prefs(file());
+        for (int r = 0; r <= round; ++r) {
+            const std::string prefix = "r" + std::to_string(r) + "-";
+            for (int i : acknowledged[r]) {
+                ASSERT_EQ(prefs.GetInt(prefix + "int" + std::to_string(i), -1), i)
+                    << "acknowledged set " << i << " of round " << r << " lost after kill " << round;
+                ASSERT_EQ(prefs.GetString(prefix + "text" + std::to_string(i)), "value " + std::to_string(i));
+            }
+        }
     }
-    EXPECT_GE(acknowledged, 300);
     EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(DamagedCopies(file()).empty());
 }
 
 }  // namespace
