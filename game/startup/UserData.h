@@ -70,6 +70,8 @@ struct UserData {
 
     // Set once the player has submitted the age gate.
     static constexpr StoredBool is_submitted_age{DataKeyname::is_submitted_age, false};
+    // The birth year picked at the age gate; 0 until the player has picked one and submitted.
+    static constexpr StoredInt user_birth_year{"user_birth_year", 0};
 
     // Local copies of the remote configuration, rewritten by every start-up before the first level
     // loads; the defaults apply only until a launch has got that far.

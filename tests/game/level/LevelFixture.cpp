@@ -65,6 +65,21 @@ int RecordingLevelAds::Count(const std::string& kind) const {
 
 // ---- fixture -----------------------------------------------------------------------------------
 
+void StartToolkitRecording(std::shared_ptr<RecordingAnalytics> analytics) {
+    OrbToolKit::OrbFirebase::Instance().Initialize();
+    if (OrbToolKit::OrbAnalytics* facade = OrbToolKit::OrbFirebase::Analytics())
+        facade->SetBackend(std::move(analytics));
+}
+
+engine::Ref<game::MainController> MakeBareMainController() {
+    engine::GameObject* holder = engine::GameObject::Create("MainController");
+    holder->SetActive(false);
+    engine::Object::DontDestroyOnLoad(holder);
+    engine::Ref<game::MainController> controller = holder->AddComponent<game::MainController>();
+    game::MainController::instance = controller;
+    return controller;
+}
+
 namespace {
 
 // A level scene as the shipped levels lay it out: camera, the ManagerUI prefab, the map with the
@@ -113,19 +128,8 @@ LevelFixture::LevelFixture(engine::RuntimeOptions options)
     game::UserData::level_start_replay = 2;
 
     game::LevelAds::Install(ads);
-
-    // The toolkit as start-up leaves it: the analytics facade and the level tracker exist.
-    OrbToolKit::OrbFirebase::Instance().Initialize();
-    if (OrbToolKit::OrbAnalytics* facade = OrbToolKit::OrbFirebase::Analytics())
-        facade->SetBackend(analytics);
-
-    // The app controller without its start-up chain: an object that is never activated, so only
-    // its fields are used (isLoadingDone).
-    engine::GameObject* holder = engine::GameObject::Create("MainController");
-    holder->SetActive(false);
-    engine::Object::DontDestroyOnLoad(holder);
-    mainController = holder->AddComponent<game::MainController>();
-    game::MainController::instance = mainController;
+    StartToolkitRecording(analytics);
+    mainController = MakeBareMainController();
 }
 
 LevelFixture::~LevelFixture() {

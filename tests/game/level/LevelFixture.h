@@ -59,6 +59,13 @@ private:
                 bool completeNow);
 };
 
+// The toolkit as start-up leaves it (the analytics facade and the level tracker exist), with what
+// the facade hands on recorded by `analytics`.
+void StartToolkitRecording(std::shared_ptr<RecordingAnalytics> analytics);
+// The app controller without its start-up chain: a persistent object that is never activated, so
+// only its fields are used (isLoadingDone, actionLoadScene). It becomes MainController::instance.
+engine::Ref<game::MainController> MakeBareMainController();
+
 class LevelFixture : public ::testing::Test {
 public:
     // No network: the internet watchdog then makes no requests.

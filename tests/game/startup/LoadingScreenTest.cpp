@@ -140,6 +140,8 @@ struct FinishCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> settings;
     bool ageSubmitted;
+    // The age gate showed; nobody answers it, so it closes itself after its 10 s and loading goes
+    // on then.
     bool agePopupShown;
 };
 
@@ -150,7 +152,8 @@ void PrintTo(const FinishCase& c, std::ostream* os) {
 class LoadingScreenFinishTest : public LoadingScreenTest, public ::testing::WithParamInterface<FinishCase> {};
 
 // Every branch of the age gate and the opening ad ends in the level, at once when the bar is
-// full (no ad network is configured), with one loading-end event.
+// full (no ad network is configured) or when the unanswered age gate closes, with one loading-end
+// event.
 TEST_P(LoadingScreenFinishTest, EndsInOneLevelActivationWhenTheBarIsFull) {
     const FinishCase& c = GetParam();
     for (const auto& [key, value] : c.settings)
@@ -159,14 +162,15 @@ TEST_P(LoadingScreenFinishTest, EndsInOneLevelActivationWhenTheBarIsFull) {
     if (c.ageSubmitted) UserData::is_submitted_age = true;
     ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
     Step();
-    RunSampling(15);
+    RunSampling(25);
     ASSERT_EQ(ActiveScene(), "Level1") << Lines();
 
     const double copied = TimeOf("====> time_show_load_item_trail a:");
-    EXPECT_NEAR(TimeOf("[Scene] Level1 activated"), copied + 8.0, 0.05);
+    const double ageGate = c.agePopupShown ? 10.0 : 0.0;
+    EXPECT_NEAR(TimeOf("[Scene] Level1 activated"), copied + 8.0 + ageGate, 0.05);
     EXPECT_EQ(log().Count("[Scene] Level1 activated"), 1);
     EXPECT_EQ(log().Count("loading_end"), 1) << Lines();
-    EXPECT_EQ(log().Contains("Age popup is not built yet"), c.agePopupShown) << Lines();
+    EXPECT_EQ(log().Contains("PopupAge: no answer in time"), c.agePopupShown) << Lines();
     RunFor(1);
     EXPECT_EQ(log().Count("[Scene]"), 2) << "nothing loads after the level";
 }

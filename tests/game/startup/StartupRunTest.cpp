@@ -87,13 +87,4 @@ TEST_F(StartupRunTest, SetOverridesTheLevelList) {
     EXPECT_EQ(level->text, "[Scene] Level3 activated (build index 3)");
 }
 
-TEST_F(StartupRunTest, AgeGatePassesThroughThePlaceholder) {
-    GameRun run = RunGame({"--set", "use_popup_age=true"});
-    ASSERT_EQ(run.exitCode, 0) << run.Dump();
-    const auto popup = run.First("Age popup is not built yet");
-    const auto level = run.First("[Scene] Level1 activated (build index 1)");
-    ASSERT_TRUE(popup && level) << run.Dump();
-    EXPECT_NEAR(popup->time, level->time, 1e-9);
-}
-
 }  // namespace
