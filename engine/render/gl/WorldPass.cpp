@@ -26,7 +26,7 @@ namespace {
 // One directional light from the upper left of the screen, a little toward the viewer, and a soft
 // ambient term: tops are brightest, faces toward the camera stay readable.
 const Vector3 kLightDirection = Vector3{-0.5f, 1.0f, -0.3f}.normalized();
-constexpr float kAmbient = 0.55f;
+constexpr float kAmbient = 0.62f;
 const Color kDefaultOutline{0.12f, 0.1f, 0.12f, 1};
 
 bool Contains(const std::string& s, const char* part) {
@@ -267,6 +267,8 @@ void SceneRenderer::Impl::RenderCamera(Camera& camera, bool toScreen) {
     // Opaque: outlines first (front faces culled, pushed out), then the surfaces.
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+    // The engine's front faces run clockwise seen from the front, and stay clockwise on screen.
+    glFrontFace(GL_CW);
     for (const Batch& b : batches) {
         if (b.look.outline <= 0) continue;
         setLook(b.look, b.gl->radius);
