@@ -22,6 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -244,6 +245,39 @@ struct UiWalk {
         }
     }
 
+    void DrawGraphic(const Graphic& graphic, const RectTransform& rt, const Matrix4x4& m, const Color& c,
+                     const ClipRect& clip) {
+        if (auto* image = dynamic_cast<const Image*>(&graphic)) {
+            DrawImage(*image, rt, m, c, clip);
+        } else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+            GLuint texture = gl.RenderTextureByName(raw->texture);
+            if (!texture) texture = gl.MaterialTexture(raw->texture);
+            out.Use(texture, clip);
+            out.Quad(m, rt.rect(), raw->uvRect, c);
+        } else if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+            DrawText(*text, rt, m, c, clip);
+        }
+    }
+
+    // The graphic again in the shadow's colour, shifted in the canvas's units.
+    void DrawShadow(const Graphic& graphic, const Shadow& shadow, const RectTransform& rt, const Matrix4x4& m,
+                    const Color& c, const ClipRect& clip) {
+        Color tint = shadow.effectColor;
+        if (shadow.useGraphicAlpha) tint.a *= c.a;
+        if (tint.a <= 0.002f) return;
+        const Matrix4x4 shifted = m * Matrix4x4::Translate({shadow.effectDistance.x, shadow.effectDistance.y, 0});
+        if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+            // Text colours come from the layout: the tint must replace them, not multiply them.
+            const TextLayoutResult layout = LayoutText(*text, rt.rect(), pixelsPerUnit, gl.runtime.Get<FontLibrary>());
+            if (!layout.atlas) return;
+            out.Use(gl.AtlasTexture(*layout.atlas), clip);
+            for (const LaidOutGlyph& g : layout.glyphs)
+                out.Quad(shifted, g.quad, g.uv, Color(tint.r, tint.g, tint.b, tint.a * g.color.a / std::max(text->color.a, 0.001f)));
+            return;
+        }
+        DrawGraphic(graphic, rt, shifted, tint, clip);
+    }
+
     void Visit(Transform* t, ClipRect clip, bool isRoot) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
@@ -271,16 +305,9 @@ struct UiWalk {
                 c.a *= CanvasGroup::CombinedAlpha(t);
                 if (c.a > 0.002f) {
                     const Matrix4x4& m = t->localToWorldMatrix();
-                    if (auto* image = dynamic_cast<const Image*>(graphic)) {
-                        DrawImage(*image, *rt, m, c, clip);
-                    } else if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
-                        GLuint texture = gl.RenderTextureByName(raw->texture);
-                        if (!texture) texture = gl.MaterialTexture(raw->texture);
-                        out.Use(texture, clip);
-                        out.Quad(m, rt->rect(), raw->uvRect, c);
-                    } else if (auto* text = dynamic_cast<const Text*>(graphic)) {
-                        DrawText(*text, *rt, m, c, clip);
-                    }
+                    if (const Shadow* shadow = go->GetComponent<Shadow>(); shadow && shadow->enabled())
+                        DrawShadow(*graphic, *shadow, *rt, m, c, clip);
+                    DrawGraphic(*graphic, *rt, m, c, clip);
                 }
             }
         }
