@@ -265,14 +265,17 @@ struct UiWalk {
         Color tint = shadow.effectColor;
         if (shadow.useGraphicAlpha) tint.a *= c.a;
         if (tint.a <= 0.002f) return;
-        const Matrix4x4 shifted = m * Matrix4x4::Translate({shadow.effectDistance.x, shadow.effectDistance.y, 0});
+        const Matrix4x4 shifted =
+            m * Matrix4x4::Translate({shadow.effectDistance.x, shadow.effectDistance.y, 0});
         if (auto* text = dynamic_cast<const Text*>(&graphic)) {
             // Text colours come from the layout: the tint must replace them, not multiply them.
-            const TextLayoutResult layout = LayoutText(*text, rt.rect(), pixelsPerUnit, gl.runtime.Get<FontLibrary>());
+            const TextLayoutResult layout =
+                LayoutText(*text, rt.rect(), pixelsPerUnit, gl.runtime.Get<FontLibrary>());
             if (!layout.atlas) return;
             out.Use(gl.AtlasTexture(*layout.atlas), clip);
             for (const LaidOutGlyph& g : layout.glyphs)
-                out.Quad(shifted, g.quad, g.uv, Color(tint.r, tint.g, tint.b, tint.a * g.color.a / std::max(text->color.a, 0.001f)));
+                out.Quad(shifted, g.quad, g.uv,
+                         Color(tint.r, tint.g, tint.b, tint.a * g.color.a / std::max(text->color.a, 0.001f)));
             return;
         }
         DrawGraphic(graphic, rt, shifted, tint, clip);

@@ -283,13 +283,13 @@ void SceneRenderer::Impl::RenderCamera(Camera& camera, bool toScreen) {
         draw(*b.gl, b.instances.data(), b.instances.size());
     }
 
-    // Transparent: by sorting order, then far to near; both faces (the cone is a flat fan).
+    // Transparent: by sorting order, then far to near; back faces culled, so a closed shape is
+    // one layer of colour and not two.
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) {
                          if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
                          return a.distance > b.distance;
                      });
-    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -298,6 +298,7 @@ void SceneRenderer::Impl::RenderCamera(Camera& camera, bool toScreen) {
         draw(*item.gl, &item.instance, 1);
     }
 
+    glDisable(GL_CULL_FACE);
     DrawSprites(ribbons, whiteTexture, viewProj);
     DrawSprites(particles, MaterialTexture("Particle"), viewProj);
     if (toScreen) RenderWorldCanvases(viewProj, camera);
