@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::GameObject;
 
-// A temporary assets folder with the shipped cat (prefab, controllers, layers) and a level piece
+// A temporary assets folder with the shipped cat (prefab, controllers, layers, art) and a level piece
 // that places it.
 fs::path LevelAssets() {
     std::string pattern = (fs::temp_directory_path() / "cat-assets-XXXXXX").string();
@@ -36,6 +36,9 @@ fs::path LevelAssets() {
         fs::create_directories((dir / file).parent_path());
         fs::copy_file(shipped / file, dir / file);
     }
+    // The cat's look: its meshes and materials.
+    for (const char* folder : {"meshes", "materials"})
+        fs::copy(shipped / folder, dir / folder, fs::copy_options::recursive);
     std::ofstream(dir / "prefabs" / "CatLevel.json") << R"({
       "name": "CatLevel",
       "children": [
