@@ -10,6 +10,8 @@
 #include "engine/ui/Joystick.h"
 #include "game/cat/CatController.h"
 #include "game/cat/CatParts.h"
+#include "game/gadgets/ThroughWall.h"
+#include "game/hazards/BreakableWallLocker.h"
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceController.h"
 #include "game/settings/Vibration.h"
@@ -154,8 +156,7 @@ void CatMovement::PlayAnimationDead() {
 void CatMovement::OnEnableFoodPower() {
     engine::Tweens::Scale(transform(), Vector3(kFoodScale, kFoodScale, kFoodScale), kFoodScaleDuration)
         .SetEase(engine::Ease::Linear);
-    // Food also hides every breakable-wall locker of the level. Breakable walls are not in the game
-    // yet, so there are no lockers to hide; the hazards add them here.
+    BreakableWallLocker::HideAll();
     CatParts::SetActive(goFoodActiveFX.Get(), true);
 }
 
@@ -180,8 +181,8 @@ void CatMovement::OnEnableTryTrailSpeed() {
 }
 
 void CatMovement::OnEnableThrough() {
-    // Every pass-through wall of the scene would move to the "ThroughWall" layer here. Such walls
-    // are not in the game yet, so there is none to switch.
+    for (ThroughWall* wall : engine::FindObjectsOfType<ThroughWall>())
+        wall->EnableThroughWall();
 }
 
 void CatMovement::EnableTank() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/cat/JoystickLevelStart.h"
+#include "game/gadgets/BillBoardCam.h"
 #include "game/level/LevelAds.h"
 #include "game/police/PoliceController.h"
 #include "game/settings/KeepOnlyFirst.h"
@@ -327,7 +328,7 @@ void ManagerUI::PopupClosedMethod(OrbToolKit::RateOptions result, const std::str
 }
 
 void ManagerUI::DeactiveBillBoard() {
-    // BILLBOARD: hide BillBoardCam::instance's object once the level gadgets bring the billboard.
+    if (BillBoardCam* billboard = BillBoardCam::instance.Get()) billboard->gameObject()->SetActive(false);
 }
 
 // ---- run report --------------------------------------------------------------------------------

@@ -1,0 +1,11 @@
+#include "game/hazards/BulletPortal.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(BulletPortal) {
+    r.Field("portalExitTarget", &BulletPortal::portalExitTarget);
+}
+
+}  // namespace game
