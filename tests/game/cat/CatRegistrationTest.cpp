@@ -25,14 +25,16 @@ namespace {
 namespace fs = std::filesystem;
 using engine::GameObject;
 
-// A temporary assets folder with the shipped cat (prefab, controllers, layers, art) and a level piece
-// that places it.
+// A temporary assets folder with the shipped cat (prefab, controllers, layers, art, the tank's shell) and a
+// level piece that places it.
 fs::path LevelAssets() {
     std::string pattern = (fs::temp_directory_path() / "cat-assets-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
     const fs::path shipped = fs::path(CATGETAWAY_SOURCE_DIR) / "assets";
     for (const char* file : {"prefabs/Cat.json", "animators/Cat.json", "animators/HidingBox.json",
-                             "animators/Tank.json", "settings/Layers.json", "settings/Physics.json"}) {
+                             "animators/Tank.json", "settings/Layers.json", "settings/Physics.json",
+                             // the tank's shell
+                             "prefabs/TankBullet.json", "prefabs/BulletImpact.json"}) {
         fs::create_directories((dir / file).parent_path());
         fs::copy_file(shipped / file, dir / file);
     }
