@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/StaticRegistry.h"
 #include "game/popups/PopupAge.h"
+#include "game/popups/PopupInternet.h"
+#include "game/popups/PopupNotice.h"
 
 namespace game {
 
@@ -17,8 +19,17 @@ bool Showing(const engine::Component* popup) {
     return popup && popup->gameObject()->activeInHierarchy();
 }
 
+bool InternetPopupShowing() {
+    for (const PopupInternet* popup : engine::FindObjectsOfType<PopupInternet>(true))
+        if (popup->isCheckingInternet) return true;
+    return false;
+}
+
 void Report() {
     engine::RunReport::Set("popups.age", Showing(PopupAge::instance.Get()));
+    engine::RunReport::Set("popups.internet", InternetPopupShowing());
+    const PopupNotice* notice = PopupNotice::Instance();
+    engine::RunReport::Set("popups.notice", notice != nullptr && notice->isShow);
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ FlowFixture::~FlowFixture() {
     runtime_.reset();
 }
 
-void FlowFixture::Launch(const std::string& script,
-                         std::vector<std::pair<std::string, std::string>> settings) {
+void FlowFixture::Launch(const std::string& script, std::vector<std::pair<std::string, std::string>> settings,
+                         bool offline) {
     engine::RuntimeOptions options;
-    options.offline = true;  // no internet checks leave the machine
+    options.offline = offline;
     options.settings = std::move(settings);
     runtime_ = std::make_unique<engine::Runtime>(std::move(options));
     if (!script.empty()) {

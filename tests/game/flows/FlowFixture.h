@@ -57,8 +57,10 @@ protected:
     ~FlowFixture() override;
 
     // Makes the Runtime (with `settings` as --set pairs), plays the input script `script` (a file
-    // name under the data folder; empty for none) and loads the loading scene.
-    void Launch(const std::string& script, std::vector<std::pair<std::string, std::string>> settings = {});
+    // name under the data folder; empty for none) and loads the loading scene. The run is offline
+    // (no internet check leaves the machine) unless `offline` is false.
+    void Launch(const std::string& script, std::vector<std::pair<std::string, std::string>> settings = {},
+                bool offline = true);
     engine::Runtime& runtime() { return *runtime_; }
     const engine::LogSystem& log() { return runtime_->log(); }
     void Step() { runtime_->Step(kFrame); }

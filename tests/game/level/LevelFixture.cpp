@@ -14,6 +14,7 @@
 #include "game/settings/SoundController.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
+#include "toolkit/common/OrbCommonConfig.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbFirebase.h"
 
@@ -129,6 +130,9 @@ LevelFixture::LevelFixture(engine::RuntimeOptions options)
 
     game::LevelAds::Install(ads);
     StartToolkitRecording(analytics);
+    // The levels play without a network, but the internet counts as working (the watchdog is off):
+    // the offline popup of the level UI stays out of these tests.
+    OrbToolKit::OrbCommonConfig::EnableNetworkReachable = false;
     mainController = MakeBareMainController();
 }
 

@@ -1,5 +1,5 @@
 // The popups in the real program, headless, driven by --input scripts: the age gate before the
-// first level, asked once per install.
+// first level, asked once per install; the offline popup blocking play.
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,32 @@ TEST_F(PopupRunTest, AnUnansweredAgeGateClosesItselfAndAsksAgainNextTime) {
 
     GameRun second = Play(12.5, {"--set", "use_popup_age=true"});
     EXPECT_EQ(Report()["fields"]["popups"]["age"], true) << "nothing was submitted, so it asks again";
+}
+
+TEST_F(PopupRunTest, OfflineFromTheThresholdLevelTheOfflinePopupBlocksPlay) {
+    // Level 1 with the threshold at 1: the popup covers the level, the stick presses and the retry
+    // change nothing while the device stays offline.
+    GameRun blocked = Play(29, {"--offline", "--set", "level_start_check_internet=1", "--input",
+                                Script("offline_retry_play.json")});
+    ASSERT_EQ(blocked.exitCode, 0) << blocked.Dump();
+    const auto shown =
+        blocked.First("PopupInternet: no internet connection at level 1, play waits until it is back");
+    ASSERT_TRUE(shown) << blocked.Dump();
+    EXPECT_NEAR(shown->time, 11.5, 0.1) << "when loading is done, half a second into the level";
+    const auto retried = blocked.First("PopupInternet: still no internet connection");
+    ASSERT_TRUE(retried) << blocked.Dump();
+    EXPECT_NEAR(retried->time, 26.0, 0.05) << "the retry at 22 s waits 4 s";
+    EXPECT_TRUE(Events("level_start").empty()) << "play never started";
+    EXPECT_EQ(Report()["fields"]["popups"]["internet"], true);
+    EXPECT_EQ(Report()["fields"]["popups"]["home"], true);
+
+    // With the shipped threshold (level 3) level 1 plays offline: the first press starts it.
+    GameRun below = Play(15, {"--offline", "--input", Script("offline_retry_play.json")});
+    ASSERT_EQ(below.exitCode, 0) << below.Dump();
+    EXPECT_EQ(below.Count("PopupInternet:"), 0);
+    ASSERT_EQ(Events("level_start").size(), 1u);
+    EXPECT_NEAR(Events("level_start")[0]["t"].get<double>(), 13.0, 0.05);
+    EXPECT_EQ(Report()["fields"]["popups"]["internet"], false);
 }
 
 }  // namespace
