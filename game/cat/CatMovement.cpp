@@ -15,6 +15,7 @@
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceController.h"
 #include "game/settings/Vibration.h"
+#include "game/skins/CatSkin.h"
 
 namespace game {
 
@@ -166,8 +167,8 @@ bool CatMovement::StartTrailBoost() {
     isTrailAte = true;
     CatParts::SetActive(goTrail.Get(), true);
     speed = powerSpeed;
-    // The cat's skin shows the try-out trail (ui->trailTryOutId) once skins and trails are in the
-    // game; until then the trail root shown above is the whole effect.
+    if (CatSkin* skin = gameObject()->GetComponentInChildren<CatSkin>(true))
+        skin->ActiveRandomTrail(ui->trailTryOutId);
     return true;
 }
 

@@ -35,6 +35,13 @@ public:
             });
         }
     }
+    void ShowInterstitialDirect(const std::string& position, std::function<void()> closed) override {
+        if (Advertisements* ads = Advertisements::Instance()) {
+            ads->ShowInterstitial(position, std::move(closed));
+        } else if (closed) {
+            closed();  // the run is ending: no manager, nothing to wait for
+        }
+    }
     void ShowBannerCollap() override {
         if (Advertisements* ads = Advertisements::Instance()) ads->ShowBannerCollap();
     }

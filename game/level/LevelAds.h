@@ -1,7 +1,8 @@
 #pragma once
 // LevelAds: the ad requests the level screens make, in one place: the level-end interstitials, the
-// rewarded video that skips a lost level, the bottom banner asked for at every level start and the
-// interstitial an animated popup may ask for before it hides.
+// rewarded videos (skipping a lost level, the skin shop and the reward popups), the skin shop's
+// close interstitial, the bottom banner asked for at every level start and the interstitial an
+// animated popup may ask for before it hides.
 //
 // By default they go to the game's ad glue (MainController::instance->adsController()) and the ad
 // manager; with no glue (a level started on its own) they go to the manager directly. A test
@@ -24,6 +25,9 @@ public:
     // A rewarded video. `continuation` runs once the reward is earned, and never when no video is
     // ready or the video is closed early.
     virtual void ShowRewardedVideo(const std::string& position, std::function<void()> continuation) = 0;
+    // The ad manager's own interstitial request, past the glue's level rule (the skin shop's
+    // close). `closed` runs exactly once, after the ad or at once when none is shown.
+    virtual void ShowInterstitialDirect(const std::string& position, std::function<void()> closed) = 0;
     // The bottom banner: collapsible, or the plain one.
     virtual void ShowBannerCollap() = 0;
     virtual void ForceShowBanner() = 0;

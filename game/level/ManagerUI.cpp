@@ -18,6 +18,8 @@
 #include "game/settings/KeepOnlyFirst.h"
 #include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
+#include "game/skins/CatSkin.h"
+#include "game/skins/SkinConfig.h"
 #include "game/startup/LevelSequence.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
@@ -211,19 +213,6 @@ void ManagerUI::ActionShowPopupWin() {
     AdvanceLevel();
 }
 
-void ManagerUI::ShowEndLevelPopups() {
-    // The trail try-out and the skin progress popups come with the skins; until then every win
-    // shows the plain win popup.
-    SetShown(goPopupWin, true);
-    SetShown(goOverLayWin, true);
-}
-
-void ManagerUI::UnlockTryTrail() {
-    // The trail's lock key and the selection come with the skins; no trail is offered before them
-    // (trailTryOutId stays -1), so only the popup is closed here.
-    SetShown(goPopupUnlockTrail, false);
-}
-
 void ManagerUI::AdvanceLevel() {
     const int before = UserData::level;
     LevelSequence::AdvanceLevel();
@@ -349,13 +338,12 @@ void ManagerUI::ReportOutcome() const {
     RunReport::Set("popups.skinUnlock", IsShown(goPopupSkinUnlock));
     RunReport::Set("popups.skinShop", IsShown(goPopupSkinShop));
     RunReport::Set("popups.home", IsShown(goHomeUI));
+    ReportSkins();
 }
 
 // ---- registration ------------------------------------------------------------------------------
 
 ENGINE_REGISTER_COMPONENT(ManagerUI) {
-    // catSkinUnlock, catSkinUnlockProgress and skinConfig are registered with the skins, whose types
-    // they name.
     r.Field("joystick", &ManagerUI::joystick)
         .Field("goPopupWin", &ManagerUI::goPopupWin)
         .Field("goPopupLose", &ManagerUI::goPopupLose)
@@ -378,6 +366,9 @@ ENGINE_REGISTER_COMPONENT(ManagerUI) {
         .Field("txtLevelWinProgess", &ManagerUI::txtLevelWinProgess)
         .Field("textLevel", &ManagerUI::textLevel)
         .Field("maskTransformSkin", &ManagerUI::maskTransformSkin)
+        .Field("catSkinUnlock", &ManagerUI::catSkinUnlock)
+        .Field("catSkinUnlockProgress", &ManagerUI::catSkinUnlockProgress)
+        .Field("skinConfig", &ManagerUI::skinConfig)
         .Field("level", &ManagerUI::level)
         .Field("trailTryOutId", &ManagerUI::trailTryOutId)
         .Field("isSkinCompleted", &ManagerUI::isSkinCompleted)
@@ -394,7 +385,16 @@ ENGINE_REGISTER_COMPONENT(ManagerUI) {
         .Method("ShowPopup", &ManagerUI::ShowPopup)
         .Method("ShowPopupWin", &ManagerUI::ShowPopupWin)
         .Method("ShowPopupLose", &ManagerUI::ShowPopupLose)
-        .Method("ActionStartLevel", &ManagerUI::ActionStartLevel);
+        .Method("ActionStartLevel", &ManagerUI::ActionStartLevel)
+        .Method("ShowEndLevelPopups", &ManagerUI::ShowEndLevelPopups)
+        .Method("CheckPopupSkin", &ManagerUI::CheckPopupSkin)
+        .Method("ShowPopupSkinProgress", &ManagerUI::ShowPopupSkinProgress)
+        .Method("ShowPopupSkinUnlock", &ManagerUI::ShowPopupSkinUnlock)
+        .Method("ShowPopupTrailUnlock", &ManagerUI::ShowPopupTrailUnlock)
+        .Method("UnlockTryTrail", &ManagerUI::UnlockTryTrail)
+        .Method("OnUnlockTrailTapped", &ManagerUI::OnUnlockTrailTapped)
+        .Method("OnUnlockSkinTapped", &ManagerUI::OnUnlockSkinTapped)
+        .Method("OnLoseNewSkinTapped", &ManagerUI::OnLoseNewSkinTapped);
 }
 
 }  // namespace game

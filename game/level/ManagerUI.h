@@ -36,8 +36,8 @@ enum class RateOptions : int;  // toolkit/rate/RateOptions.h
 
 namespace game {
 
-class CatSkin;               // the cat previews of the reward popups (skins and trails)
-class SkinConfigScriptable;  // the skin and trail catalogue (skins and trails)
+class CatSkin;                // the cat previews of the reward popups (skins and trails)
+struct SkinConfigScriptable;  // the skin and trail catalogue (skins and trails)
 
 class ManagerUI : public engine::Component {
 public:
@@ -116,10 +116,47 @@ public:
     // Hides the HUD, shows the end-of-level popups, sound 8, the completion analytics, then advances
     // the level counters.
     void ActionShowPopupWin();
-    // The popups after a win: the trail try-out, the skin progress or the plain win popup.
+
+    // ---- reward popups after a win (ManagerUIRewards.cpp) ----
+    // The popups after a win: the trail popup when the cat took this level's try-out trail, else
+    // CheckPopupSkin.
     void ShowEndLevelPopups();
-    // The try-out trail was bought by video during the level.
+    // The trail popup for trailTryOutId; the next offer starts after it (over again after the
+    // catalogue's last trail).
+    void ShowPopupTrailUnlock();
+    // Closes the trail popup; the skin progress popup while the bar has a target, else the win
+    // popup (also when the decision fails).
+    void CheckPopupSkin();
+    // Fills the premium-skin bar by 25 points in 1 s; at 100 the next target is chosen and the
+    // unlock popup follows 0.5 s later.
+    void ShowPopupSkinProgress();
+    // The unlock popup for the skin whose bar just filled; without a filled bar, the next level.
+    void ShowPopupSkinUnlock();
+    // Moves the progress target to the first locked premium skin after it (-1 and 100 points when
+    // none is left); returns the stored target.
+    int GetLockedSkinId();
+    // The first locked trail after the last one offered (trail 0 never), kept in trailTryOutId;
+    // -1 (trailTryOutId unchanged) when none is left.
+    int GetLockedTrailId();
+    // The try-out trail was bought by video during the level: unlocked and selected, and no trail
+    // popup follows the win.
     void UnlockTryTrail();
+    // Trail popup: the rewarded video "popup_unlock_trail", then ActionUnlockTrail.
+    void OnUnlockTrailTapped();
+    void ActionUnlockTrail();
+    // Unlock popup: the rewarded video "popup_unlock_skin", then ActionUnlockSkin (unlock, select,
+    // next level); OnLoseNewSkinTapped declines and goes to the next level.
+    void OnUnlockSkinTapped();
+    void ActionUnlockSkin();
+    void OnLoseNewSkinTapped();
+
+    static constexpr int kSkinProgressStep = 25;
+    static constexpr int kSkinProgressFull = 100;
+    static constexpr float kSkinProgressDuration = 1.0f;
+    static constexpr float kSkinUnlockDelay = 0.5f;
+    // The progress mask's local y is kMaskBaseY + kMaskPerPoint x points.
+    static constexpr float kMaskBaseY = 2.9f;
+    static constexpr float kMaskPerPoint = 0.00432f;
 
     // Lose sequence: hides the billboard, then the interstitial "Level_Lose" unless
     // inter_level_end_type2 is set, then ActionShowPopupLose.
@@ -181,6 +218,14 @@ private:
     static void LoadCurrentLevelScene();
     // Writes the level outcome, the level counters, the scene and the popups into the run report.
     void ReportOutcome() const;
+    // The skin state in the run report: owned items by type, selections, progress, trailTryOutId.
+    void ReportSkins() const;
+    // The win popup and its overlay.
+    void ShowPopupWinOnly();
+    // The progress animation ended at `endValue` for premium skin `target`.
+    void OnSkinProgressEnded(int endValue, int target);
+    // The premium skin whose bar filled in this level (the unlock popup's offer); -1 for none.
+    int completedPremiumId_ = -1;
 
     bool soundsAdded_ = false;
     engine::EventToken reportToken_ = 0;

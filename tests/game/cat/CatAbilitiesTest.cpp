@@ -10,6 +10,8 @@
 #include "game/cat/CatMovement.h"
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceController.h"
+#include "game/skins/ButtonItem.h"
+#include "game/startup/UserData.h"
 
 namespace cattest {
 namespace {
@@ -158,6 +160,8 @@ struct TrailCase {
     int trailTryOutId;
     bool byVideo;
     bool boosted;
+    // Bought by video: unlocked and selected for good, and no trail popup after the win (the
+    // level UI clears isTrailAte again).
     bool unlocked;
 };
 
@@ -174,9 +178,11 @@ TEST_P(CatTrailBoostTest, TheBoostNeedsAnOfferedTrail) {
         movement->OnEnableTryTrailSpeed();
     }
     EXPECT_EQ(movement->speed, c.boosted ? game::CatMovement::powerSpeed : 150.0f);
-    EXPECT_EQ(movement->isTrailAte, c.boosted);
+    EXPECT_EQ(movement->isTrailAte, c.boosted && !c.unlocked);
     EXPECT_EQ(Child({1})->activeSelf(), c.boosted) << "the trail";
     EXPECT_EQ(!popupUnlockTrail->activeSelf(), c.unlocked) << "ManagerUI::UnlockTryTrail closes the offer";
+    EXPECT_EQ(game::ButtonItem::IsUnlocked(2, game::ItemType::trail), c.unlocked);
+    EXPECT_EQ(game::UserData::selectedTrail == 2, c.unlocked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, CatTrailBoostTest,

@@ -31,8 +31,9 @@ fs::path LevelAssets() {
     std::string pattern = (fs::temp_directory_path() / "cat-assets-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
     const fs::path shipped = fs::path(CATGETAWAY_SOURCE_DIR) / "assets";
-    for (const char* file : {"prefabs/Cat.json", "animators/Cat.json", "animators/HidingBox.json",
-                             "animators/Tank.json", "settings/Layers.json", "settings/Physics.json",
+    for (const char* file : {"prefabs/Cat.json", "prefabs/CatModel.json", "animators/Cat.json",
+                             "animators/HidingBox.json", "animators/Tank.json", "settings/Layers.json",
+                             "settings/Physics.json", "settings/SkinCatalogue.json",
                              // the tank's shell
                              "prefabs/TankBullet.json", "prefabs/BulletImpact.json"}) {
         fs::create_directories((dir / file).parent_path());

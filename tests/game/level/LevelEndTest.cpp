@@ -17,6 +17,9 @@ using game::UserData;
 
 class LevelEndTest : public LevelFixture {
 protected:
+    // No premium skin left to fill the bar for: every win shows the plain win popup (the reward
+    // popups have their own tests).
+    LevelEndTest() { UserData::lastShowedPercent = ManagerUI::kSkinProgressFull; }
     // A level that has started and is being played.
     void Play(const char* scene, int level, int levelCount) {
         SetProgress(level, levelCount);

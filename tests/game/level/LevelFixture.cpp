@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/Input.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "game/level/CanvasLoader.h"
 #include "game/level/ManagerUI.h"
 #include "game/settings/SoundController.h"
@@ -43,6 +45,15 @@ void RecordingLevelAds::ShowPopupInterstitial(const std::string& position,
 
 void RecordingLevelAds::ShowRewardedVideo(const std::string& position, std::function<void()> continuation) {
     Record("rewarded", position, std::move(continuation), rewardEarned);
+}
+
+void RecordingLevelAds::ShowInterstitialDirect(const std::string& position, std::function<void()> closed) {
+    requests.push_back({"directInterstitial", position, engine::Time::time()});
+    if (completeInterstitials) {
+        closed();
+    } else {
+        pending.push_back(std::move(closed));
+    }
 }
 
 void RecordingLevelAds::ShowBannerCollap() {
@@ -84,8 +95,9 @@ engine::Ref<game::MainController> MakeBareMainController() {
 namespace {
 
 // A level scene as the shipped levels lay it out: camera, the ManagerUI prefab, the map with the
-// cat's start pose, and the CanvasLoader. The cat is a stand-in (the real one has its own tests).
-void BuildLevel() {
+// cat's start pose, and the CanvasLoader. The cat is a stand-in (the real one has its own tests),
+// or with `realCat` the shipped "Cat" prefab that the CanvasLoader spawns.
+void BuildLevelWith(bool realCat) {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag(engine::Camera::kMainCameraTag);
     camera->AddComponent<engine::Camera>();
@@ -109,13 +121,20 @@ void BuildLevel() {
 
     engine::GameObject* map = engine::GameObject::Create("Map");
     engine::GameObject* start = engine::GameObject::Create("CatStart", map->transform());
-    engine::GameObject* cat = engine::GameObject::Create("Cat", map->transform());
-    cat->SetTag("Cat");
-
     auto* loader = engine::GameObject::Create("CanvasLoader")->AddComponent<game::CanvasLoader>();
     loader->Map = map->transform();
     loader->CatTransform = start->transform();
+    if (realCat) return;
+    engine::GameObject* cat = engine::GameObject::Create("Cat", map->transform());
+    cat->SetTag("Cat");
     loader->Cat = cat;
+}
+
+void BuildLevel() {
+    BuildLevelWith(false);
+}
+void BuildCatLevel() {
+    BuildLevelWith(true);
 }
 
 }  // namespace
@@ -125,6 +144,7 @@ LevelFixture::LevelFixture(engine::RuntimeOptions options)
     engine::SceneManager::RegisterSceneBuilder(kLevel1, BuildLevel, 1);
     engine::SceneManager::RegisterSceneBuilder(kLevel2, BuildLevel, 2);
     engine::SceneManager::RegisterSceneBuilder(kLevel3, BuildLevel, 3);
+    engine::SceneManager::RegisterSceneBuilder(kCatLevel, BuildCatLevel, 4);
     game::UserData::LevelConfig = {kLevel1, kLevel2, kLevel3};
     game::UserData::level_start_replay = 2;
 
@@ -158,6 +178,23 @@ void LevelFixture::PressJoystick() {
     stick->SetVirtualInput({1, 0});
     Step();
     stick->SetVirtualInput({0, 0});
+    Step();
+}
+
+void LevelFixture::Tap(const std::string& path) {
+    engine::Transform* target = ui().transform()->Find(path);
+    ASSERT_NE(target, nullptr) << path;
+    auto* rect = dynamic_cast<engine::RectTransform*>(target);
+    ASSERT_NE(rect, nullptr) << path;
+    const auto corners = rect->GetWorldCorners();
+    TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+}
+
+void LevelFixture::TapAt(engine::Vector2 point) {
+    auto& input = runtime().Get<engine::InputSystem>();
+    input.PointerDown(0, point);
+    Step();
+    input.PointerUp(0, point);
     Step();
 }
 

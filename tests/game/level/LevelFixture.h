@@ -1,9 +1,9 @@
 #pragma once
 // Level UI tests: a fresh headless Runtime on the shipped assets with three code-built level
 // scenes ("TestLevel1" has build index 1, the tutorial), each holding a camera, the "ManagerUI"
-// prefab, a stand-in cat and a CanvasLoader, as the real levels do. The ad requests of the level
-// screens go to a recorder, the analytics facade to a recording backend, and the MainController is
-// a bare instance (no start-up chain runs).
+// prefab, a stand-in cat and a CanvasLoader, as the real levels do, and "TestCatLevel" with the
+// real cat. The ad requests of the level screens go to a recorder, the analytics facade to a
+// recording backend, and the MainController is a bare instance (no start-up chain runs).
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ namespace leveltest {
 class RecordingLevelAds : public game::LevelAds {
 public:
     struct Request {
-        std::string kind;  // "interstitial", "popupInterstitial", "rewarded", "bannerCollap", "banner"
+        std::string kind;  // "interstitial", "popupInterstitial", "directInterstitial", "rewarded",
+                           // "bannerCollap", "banner"
         std::string position;
         double time = 0;  // game clock
     };
@@ -45,6 +46,7 @@ public:
 
     void ShowInterstitial(const std::string& position, std::function<void()> continuation) override;
     void ShowRewardedVideo(const std::string& position, std::function<void()> continuation) override;
+    void ShowInterstitialDirect(const std::string& position, std::function<void()> closed) override;
     void ShowBannerCollap() override;
     void ForceShowBanner() override;
     bool IsInterstitialAvailable() override { return interstitialAvailable; }
@@ -79,6 +81,9 @@ protected:
     static constexpr const char* kLevel1 = "TestLevel1";
     static constexpr const char* kLevel2 = "TestLevel2";
     static constexpr const char* kLevel3 = "TestLevel3";
+    // A level like the others with the shipped "Cat" prefab in place of the stand-in; not in the
+    // level list.
+    static constexpr const char* kCatLevel = "TestCatLevel";
 
     explicit LevelFixture(engine::RuntimeOptions options = Offline());
     ~LevelFixture() override;
@@ -95,6 +100,10 @@ protected:
     static void SetProgress(int level, int levelCount);
     // The level-start press: the first joystick press of the level.
     void PressJoystick();
+    // A finger tapping the middle of the object at `path` under the ManagerUI prefab, or a point
+    // of the screen, through the engine's pointer routing (two frames).
+    void Tap(const std::string& path);
+    void TapAt(engine::Vector2 point);
 
     static game::ManagerUI& ui();
     static std::string ActiveScene();

@@ -5,33 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
-#include "engine/app/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "game/level/ManagerUI.h"
 #include "game/startup/UserData.h"
 
 namespace leveltest {
 namespace {
 
-class PrefabWiringTest : public LevelFixture {
-protected:
-    // Taps the middle of the object at `path` under the ManagerUI prefab.
-    void Tap(const std::string& path) {
-        engine::Transform* target = ui().transform()->Find(path);
-        ASSERT_NE(target, nullptr) << path;
-        auto* rect = dynamic_cast<engine::RectTransform*>(target);
-        ASSERT_NE(rect, nullptr) << path;
-        const auto corners = rect->GetWorldCorners();
-        TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-    }
-    void TapAt(engine::Vector2 point) {
-        auto& input = runtime().Get<engine::InputSystem>();
-        input.PointerDown(0, point);
-        Step();
-        input.PointerUp(0, point);
-        Step();
-    }
-};
+using PrefabWiringTest = LevelFixture;
 
 TEST_F(PrefabWiringTest, FirstPressAnywhereGoesThroughTheHomeGroupToTheJoystick) {
     LoadLevel(kLevel2);
@@ -43,6 +23,7 @@ TEST_F(PrefabWiringTest, FirstPressAnywhereGoesThroughTheHomeGroupToTheJoystick)
 
 TEST_F(PrefabWiringTest, NextLevelCanBeTappedOnceTheCountdownHasEnded) {
     SetProgress(2, 2);
+    game::UserData::lastShowedPercent = game::ManagerUI::kSkinProgressFull;  // the plain win popup
     LoadLevel(kLevel2);
     ui().ShowPopupWin();
     RunFor(1.0);
