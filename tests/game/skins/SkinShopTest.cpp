@@ -29,7 +29,7 @@ protected:
     void OpenShop() {
         LoadLevel(kCatLevel);
         Tap("IngameUI/BtnSkinShop");
-        RunFor(0.2);
+        RunFor(0.3);  // the first tab shows and the popup has scaled in
         ads->requests.clear();
     }
     ButtonItem& CellOf(const char* tab, int i) {

@@ -81,6 +81,7 @@ TEST_F(TrailOfferTest, WithoutVideoTheTrailIsLentAndTheWinOffersToKeepIt) {
     EXPECT_EQ(UserData::selectedTrail, 0);
 
     ui().ShowPopupWin();
+    RunFor(0.3);  // the popup scales in
     ASSERT_TRUE(Shown(ui().goPopupUnlockTrail));
     EXPECT_FALSE(Shown(ui().goPopupSkinProgress)) << "the trail popup comes first";
     EXPECT_EQ(ui().imageTrailIcon->sprite, "IconTrailWhite");
