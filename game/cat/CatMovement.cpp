@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Input.h"
+#include "engine/app/RunReport.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
@@ -37,6 +38,22 @@ constexpr float kCentredStickSqr = 1e-10f;
 void CatMovement::Awake() {
     instance = this;
     if (!catController) catController = GetComponent<CatController>();
+    engine::Ref<CatMovement> self(this);
+    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe([self] {
+        if (const CatMovement* cat = self.Get()) cat->ReportState();
+    });
+}
+
+void CatMovement::OnDestroy() {
+    if (reportToken_)
+        engine::Runtime::Current().Get<engine::RunReport>().collecting.Unsubscribe(reportToken_);
+}
+
+void CatMovement::ReportState() const {
+    if (instance.Get() != this) return;
+    const Vector3 p = transform()->position();
+    engine::RunReport::Set("cat.position", {p.x, p.y, p.z});
+    engine::RunReport::Set("cat.isCatched", isCatched);
 }
 
 engine::Joystick* CatMovement::Joystick() {

@@ -68,7 +68,9 @@ public:
     static constexpr float kTankShotAfterControlBack = 0.5f;
     static constexpr float kTankShotInterval = 0.5f;
 
+    // Becomes the level's cat, and gives the run report where it is whenever the report is read.
     void Awake() override;
+    void OnDestroy() override;
     // Steering, facing, "MoveSpeed" and the hiding box, while control is on.
     void Update() override;
 
@@ -120,6 +122,10 @@ private:
     // Speed 180, trail shown, the skin's try-out trail; the shared part of both trail pickups.
     bool StartTrailBoost();
     void StartTankShooting(float firstShotDelay);
+    // "cat.position" and "cat.isCatched" in the run report, for the level's cat.
+    void ReportState() const;
+
+    engine::EventToken reportToken_ = 0;
 };
 
 }  // namespace game
