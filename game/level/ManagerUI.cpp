@@ -15,6 +15,7 @@
 #include "game/gadgets/BillBoardCam.h"
 #include "game/level/LevelAds.h"
 #include "game/police/PoliceController.h"
+#include "game/popups/RatePopup.h"
 #include "game/settings/KeepOnlyFirst.h"
 #include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
@@ -142,7 +143,7 @@ void ManagerUI::ActionStartLevel() {
     SetShown(goIngameUI, true);
     SetShown(goStarMenu, true);
 
-    // RATE-POPUP: RatePopup::ratePosition = "level_start" once the game's rate popup lands.
+    RatePopup::ratePosition = "level_start";
     APIRateGame::ShowNativeRatedWithCondition(level);
     APIRateGame::ShowRatePopup(nullptr, level);
 }
@@ -294,8 +295,8 @@ void ManagerUI::OnButtonSkinTapped() {
 // ---- rate prompt -------------------------------------------------------------------------------
 
 void ManagerUI::OnSettingRateTapped() {
-    // RATE-POPUP: RatePopup::ratePosition = "popup_settings"; RatePopup::actionClose = nullptr;
-    // once the game's rate popup lands.
+    RatePopup::ratePosition = "popup_settings";
+    RatePopup::actionClose = nullptr;
     ForceShowRatePopup();
 }
 

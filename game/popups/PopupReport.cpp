@@ -7,6 +7,7 @@
 #include "game/popups/PopupAge.h"
 #include "game/popups/PopupInternet.h"
 #include "game/popups/PopupNotice.h"
+#include "game/popups/RatePopup.h"
 
 namespace game {
 
@@ -25,11 +26,18 @@ bool InternetPopupShowing() {
     return false;
 }
 
+bool RatePopupShowing() {
+    for (const RatePopup* popup : engine::FindObjectsOfType<RatePopup>())
+        if (!popup->gameObject()->IsPendingDestroy()) return true;
+    return false;
+}
+
 void Report() {
     engine::RunReport::Set("popups.age", Showing(PopupAge::instance.Get()));
     engine::RunReport::Set("popups.internet", InternetPopupShowing());
     const PopupNotice* notice = PopupNotice::Instance();
     engine::RunReport::Set("popups.notice", notice != nullptr && notice->isShow);
+    engine::RunReport::Set("popups.rate", RatePopupShowing());
 }
 
 }  // namespace

@@ -184,10 +184,7 @@ void LevelFixture::PressJoystick() {
 void LevelFixture::Tap(const std::string& path) {
     engine::Transform* target = ui().transform()->Find(path);
     ASSERT_NE(target, nullptr) << path;
-    auto* rect = dynamic_cast<engine::RectTransform*>(target);
-    ASSERT_NE(rect, nullptr) << path;
-    const auto corners = rect->GetWorldCorners();
-    TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    TapOn(target->gameObject());
 }
 
 void LevelFixture::TapAt(engine::Vector2 point) {
@@ -196,6 +193,13 @@ void LevelFixture::TapAt(engine::Vector2 point) {
     Step();
     input.PointerUp(0, point);
     Step();
+}
+
+void LevelFixture::TapOn(engine::GameObject* target) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(target->transform());
+    ASSERT_NE(rect, nullptr) << target->name() << " is not a UI object";
+    const auto corners = rect->GetWorldCorners();
+    TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
 }
 
 game::ManagerUI& LevelFixture::ui() {

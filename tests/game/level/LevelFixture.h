@@ -104,6 +104,8 @@ protected:
     // of the screen, through the engine's pointer routing (two frames).
     void Tap(const std::string& path);
     void TapAt(engine::Vector2 point);
+    // The same on the middle of any UI object.
+    void TapOn(engine::GameObject* target);
 
     static game::ManagerUI& ui();
     static std::string ActiveScene();

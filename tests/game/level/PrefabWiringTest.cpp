@@ -7,6 +7,7 @@
 #include "LevelFixture.h"
 #include "game/level/ManagerUI.h"
 #include "game/startup/UserData.h"
+#include "toolkit/rate/SaveValues.h"
 
 namespace leveltest {
 namespace {
@@ -38,6 +39,8 @@ TEST_F(PrefabWiringTest, NextLevelCanBeTappedOnceTheCountdownHasEnded) {
 }
 
 TEST_F(PrefabWiringTest, LosePopupButtonsReplayAndSkip) {
+    // Level 3 is where the rate prompt first comes; rated already, it stays away from these popups.
+    OrbToolKit::SaveValues::SetIsRated(true);
     SetProgress(2, 2);
     LoadLevel(kLevel2);
     ui().ShowPopupLose();

@@ -1,5 +1,5 @@
 // The popups in the real program, headless, driven by --input scripts: the age gate before the
-// first level, asked once per install; the offline popup blocking play.
+// first level, asked once per install; the offline popup blocking play; the rate popup at level 3.
 
 #include <gtest/gtest.h>
 
@@ -140,6 +140,38 @@ TEST_F(PopupRunTest, OfflineFromTheThresholdLevelTheOfflinePopupBlocksPlay) {
     ASSERT_EQ(Events("level_start").size(), 1u);
     EXPECT_NEAR(Events("level_start")[0]["t"].get<double>(), 13.0, 0.05);
     EXPECT_EQ(Report()["fields"]["popups"]["internet"], false);
+}
+
+TEST_F(PopupRunTest, RatePopupAtLevelThreeRatesOnceAndNeverComesBack) {
+    ASSERT_EQ(game_.Prefs({"set", "keyLevel", "int", "3"}).exitCode, 0);
+    ASSERT_EQ(game_.Prefs({"set", "levelCount", "int", "3"}).exitCode, 0);
+
+    // The shipped conditions show it first at level 3, as the level starts.
+    GameRun shown = Play(11.5, {});
+    ASSERT_EQ(shown.exitCode, 0) << shown.Dump();
+    EXPECT_EQ(Report()["fields"]["popups"]["rate"], true) << shown.Dump();
+    ASSERT_EQ(Events("rate_show").size(), 1u);
+    EXPECT_EQ(Events("rate_show")[0]["params"]["rate_position"], "level_start");
+    // That showing counted as the level-3 one; forget it, so the next run shows it again.
+    ASSERT_EQ(game_.Prefs({"delete", "GetLastLevelShowRate"}).exitCode, 0);
+
+    // Four stars, then OK (tapped twice): the store page opens once and the rating is recorded.
+    GameRun rated = Play(14, {"--input", Script("rate_four_stars.json")});
+    ASSERT_EQ(rated.exitCode, 0) << rated.Dump();
+    EXPECT_EQ(rated.Count("RatePopup: rated 4 stars at level_start, the store page opens"), 1)
+        << rated.Dump();
+    EXPECT_EQ(rated.Count("Application.OpenURL market://details?id=com.catgetaway.game"), 1) << rated.Dump();
+    ASSERT_EQ(Events("rate_submit").size(), 1u);
+    EXPECT_EQ(Events("rate_submit")[0]["params"]["rate_star"], "4");
+    EXPECT_EQ(Pref("isOrbRated"), "1");
+    EXPECT_EQ(Report()["fields"]["popups"]["rate"], false);
+
+    // Five levels later the conditions would ask again; a rated game is not asked.
+    ASSERT_EQ(game_.Prefs({"set", "levelCount", "int", "8"}).exitCode, 0);
+    GameRun later = Play(12, {});
+    ASSERT_EQ(later.exitCode, 0) << later.Dump();
+    EXPECT_EQ(later.Count("SHOW LOCAL RATE"), 0);
+    EXPECT_TRUE(Events("rate_show").empty());
 }
 
 }  // namespace
