@@ -219,8 +219,8 @@ bool Reader::ReadCommon(const nlohmann::json& json, DocumentNode& node, std::str
             node.layer = LayerMask::NameToLayer(layer.get<std::string>());
             if (node.layer < 0)
                 return Fail(node,
-                            "unknown layer '" + layer.get<std::string>() +
-                                "' (layers are named in assets/settings/Layers.json)",
+                            "unknown layer '" + layer.get<std::string>() + "' (layers are named in " +
+                                Runtime::Current().Get<LayerTable>().settingsFile().string() + ")",
                             error);
         } else if (layer.is_number_unsigned() && layer.get<unsigned>() < LayerMask::kLayerCount) {
             node.layer = layer.get<int>();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/assets/DocumentLinker.h"
+#include "engine/core/JsonReading.h"
 #include "engine/core/MessageRegistry.h"
 #include "engine/math/ColorUtility.h"
 
@@ -12,10 +13,7 @@ namespace engine {
 namespace codec {
 
 std::string Describe(const nlohmann::json& value) {
-    std::string text = value.dump();
-    constexpr size_t kLongest = 60;
-    if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
-    return text;
+    return JsonExcerpt(value);
 }
 
 bool ReadAssetName(const nlohmann::json& value, std::string& name, std::string& error) {
@@ -274,8 +272,8 @@ bool FieldCodec<LayerMask>::Read(LayerMask& out, const json& value, LoadContext&
         }
         const int layer = LayerMask::NameToLayer(name.get<std::string>());
         if (layer < 0) {
-            error = "unknown layer '" + name.get<std::string>() +
-                    "' (layers are named in assets/settings/Layers.json)";
+            error = "unknown layer '" + name.get<std::string>() + "' (layers are named in " +
+                    Runtime::Current().Get<LayerTable>().settingsFile().string() + ")";
             return false;
         }
         mask |= 1 << layer;

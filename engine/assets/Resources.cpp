@@ -1,7 +1,6 @@
 #include "engine/assets/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/JsonReading.h"
 
 namespace engine {
 
@@ -43,32 +42,17 @@ std::optional<std::filesystem::path> Resources::PathOf(std::string_view folder, 
 }
 
 std::string Resources::DisplayPath(const std::filesystem::path& file) {
-    Runtime* runtime = Runtime::CurrentOrNull();
-    if (!runtime) return file.string();
-    std::filesystem::path relative = file.lexically_relative(runtime->assetsDir());
-    if (relative.empty() || *relative.begin() == "..") return file.string();
-    return (std::filesystem::path("assets") / relative).generic_string();
+    return file.string();
 }
 
 std::optional<nlohmann::json> Resources::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = DisplayPath(file) + ": file not found";
+    nlohmann::json json;
+    std::string why;
+    if (!engine::ReadJsonFile(file, json, why)) {
+        error = DisplayPath(file) + ": " + why;
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // what() starts with the library's "[json.exception.parse_error.101] " tag; the rest
-        // ("parse error at line 3, column 5: ...") is what a person editing the file needs.
-        std::string what = e.what();
-        if (size_t tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-            what = what.substr(tag + 2);
-        error = DisplayPath(file) + ": malformed JSON (" + what + ")";
-        return std::nullopt;
-    }
+    return json;
 }
 
 bool Resources::Exists(std::string_view folder, std::string_view name) {

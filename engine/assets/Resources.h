@@ -73,12 +73,12 @@ public:
     // contain sub-folders ("levels/Level1") but never leave the assets folder: null on "..",
     // absolute paths or empty names.
     static std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name);
-    // Reads and parses a JSON file; nullopt with `error` (which names the file) on failure.
+    // Reads and parses a JSON file within the limits of engine/core/JsonReading.h (a regular file,
+    // at most 8 MB, nesting at most 100 deep); nullopt with `error` (which names the file) on failure.
     static std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error);
     // Whether assets/<folder>/<name>.json exists.
     static bool Exists(std::string_view folder, std::string_view name);
-    // How messages name a file: "assets/scenes/Level1.json" for files of the assets folder, the
-    // full path otherwise.
+    // How messages name a file: the path it is read from, in the assets folder the run was given.
     static std::string DisplayPath(const std::filesystem::path& file);
 
 private:

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/JsonReading.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
@@ -109,7 +110,8 @@ std::shared_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json, const
             if (key != "frequency" && key != "duration" && key != "volume")
                 return (error = "\"tone\": unknown field \"" + key + "\""), nullptr;
             if (!value.is_number())
-                return (error = "\"tone\": \"" + key + "\" must be a number, not " + value.dump()), nullptr;
+                return (error = "\"tone\": \"" + key + "\" must be a number, not " + JsonExcerpt(value)),
+                       nullptr;
         }
         if (!tone.contains("frequency") || (frequency = tone["frequency"].get<float>()) <= 0 ||
             frequency > 20000)
@@ -124,7 +126,7 @@ std::shared_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json, const
 
     const auto& file = json["file"];
     if (!file.is_string() || !SafeRelativeName(file.get<std::string>()))
-        return (error = "\"file\" must name a file in the sounds folder, not " + file.dump()), nullptr;
+        return (error = "\"file\" must name a file in the sounds folder, not " + JsonExcerpt(file)), nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = context.name;
     clip->file_ = context.file.parent_path() / file.get<std::string>();
@@ -133,7 +135,8 @@ std::shared_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json, const
     if (json.contains("length")) {
         const auto& length = json["length"];
         if (!length.is_number() || length.get<float>() <= 0)
-            return (error = "\"length\" must be a number of seconds above 0, not " + length.dump()), nullptr;
+            return (error = "\"length\" must be a number of seconds above 0, not " + JsonExcerpt(length)),
+                   nullptr;
         clip->length_ = length.get<float>();
         return clip;
     }

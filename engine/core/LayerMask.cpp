@@ -1,32 +1,31 @@
 #include "engine/core/LayerMask.h"
 
 #include <charconv>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReading.h"
 
 namespace engine {
 
-LayerTable::LayerTable(Runtime& runtime) {
+LayerTable::LayerTable(Runtime& runtime) : settingsFile_(runtime.assetsDir() / "settings" / "Layers.json") {
     names_[0] = "Default";
     names_[1] = "TransparentFX";
     names_[2] = "Ignore Raycast";
     names_[4] = "Water";
     names_[5] = "UI";
-    ReadSettings(runtime.assetsDir() / "settings" / "Layers.json");
+    ReadSettings(settingsFile_);
 }
 
 void LayerTable::ReadSettings(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return;  // no project layers: the defaults serve
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;  // no project layers: the defaults serve
     const std::string where = "Layers: " + file.string() + ": ";
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::LogError(where + "malformed JSON (" + e.what() + ")");
+    std::string error;
+    if (!ReadJsonFile(file, json, error)) {
+        Debug::LogError(where + error);
         return;
     }
     if (!json.is_object() || !json.contains("layers") || !json["layers"].is_object()) {
@@ -38,11 +37,12 @@ void LayerTable::ReadSettings(const std::filesystem::path& file) {
         auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
         if (ec != std::errc() || end != key.data() + key.size() || index < 0 ||
             index >= LayerMask::kLayerCount) {
-            Debug::LogError(where + "layer index '" + key + "' is not a number from 0 to 31");
+            Debug::LogError(where + "layer index '" + TextExcerpt(key) + "' is not a number from 0 to 31");
             continue;
         }
         if (!name.is_string()) {
-            Debug::LogError(where + "layer " + key + ": expected a name, got " + name.dump());
+            Debug::LogError(where + "layer " + TextExcerpt(key) + ": expected a name, got " +
+                            JsonExcerpt(name));
             continue;
         }
         names_[index] = name.get<std::string>();

@@ -48,9 +48,13 @@ public:
     int NameToLayer(std::string_view layerName) const;
     const std::string& LayerToName(int layer) const;
     void SetLayerName(int layer, std::string name);
+    // The file the layer names come from (settings/Layers.json in the run's assets folder), for
+    // messages that send the reader there.
+    const std::filesystem::path& settingsFile() const { return settingsFile_; }
 
 private:
     void ReadSettings(const std::filesystem::path& file);
+    std::filesystem::path settingsFile_;
     std::array<std::string, LayerMask::kLayerCount> names_;
 };
 

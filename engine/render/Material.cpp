@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/JsonReading.h"
 
 namespace engine {
 
@@ -77,7 +78,7 @@ bool ReadTextureSlot(const nlohmann::json& value, Material& material, const std:
     for (const auto& [key, v] : value.items()) {
         Vector2 vector;
         if (key == "texture") {
-            if (!v.is_string()) return (error = "\"texture\" must be a name, not " + v.dump()), false;
+            if (!v.is_string()) return (error = "\"texture\" must be a name, not " + JsonExcerpt(v)), false;
             material.SetTexture(property, v.get<std::string>());
         } else if (key == "scale" || key == "offset") {
             if (!FieldCodec<Vector2>::Read(vector, v, plain, error))
@@ -106,14 +107,14 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, const A
         Vector2 vector;
         if (key == "shader") {
             if (!value.is_string())
-                problem = "expected a shader name, not " + value.dump();
+                problem = "expected a shader name, not " + JsonExcerpt(value);
             else
                 material->shader = value.get<std::string>();
         } else if (key == "color") {
             if (FieldCodec<Color>::Read(color, value, plain, problem)) material->SetColor(color);
         } else if (key == "mainTexture") {
             if (!value.is_string())
-                problem = "expected a texture name, not " + value.dump();
+                problem = "expected a texture name, not " + JsonExcerpt(value);
             else
                 material->SetMainTexture(value.get<std::string>());
         } else if (key == "mainTextureScale") {
@@ -132,7 +133,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, const A
                             material->SetColor(property, color);
                     } else if (key == "floats") {
                         if (!v.is_number())
-                            problem = "expected a number, not " + v.dump();
+                            problem = "expected a number, not " + JsonExcerpt(v);
                         else
                             material->SetFloat(property, v.get<float>());
                     } else {

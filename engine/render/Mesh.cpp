@@ -3,6 +3,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReading.h"
 
 namespace engine {
 
@@ -136,7 +137,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& json, const AssetCont
         if (!type)
             return (error =
                         "\"primitive\" must be one of Cube, Quad, Sphere, Capsule, Cylinder, Plane, not " +
-                        p.dump()),
+                        JsonExcerpt(p)),
                    nullptr;
         std::shared_ptr<Mesh> mesh = CreatePrimitive(*type);
         mesh->name = context.name;
@@ -154,7 +155,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& json, const AssetCont
         if (!t.is_array()) return (error = "\"triangles\": expected a list of vertex indices"), nullptr;
         for (const auto& i : t) {
             if (!i.is_number_integer())
-                return (error = "\"triangles\": " + i.dump() + " is not a vertex index"), nullptr;
+                return (error = "\"triangles\": " + JsonExcerpt(i) + " is not a vertex index"), nullptr;
             triangles.push_back(i.get<int>());
         }
         if (triangles.size() % 3 != 0)

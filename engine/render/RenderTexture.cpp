@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReading.h"
 #include "engine/render/RenderState.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ std::shared_ptr<RenderTexture> RenderTexture::FromJson(const nlohmann::json& jso
         const int lowest = index == 2 ? 0 : 1;
         if (!value.is_number_integer() || value.get<int64_t>() < lowest || value.get<int64_t>() > 16384)
             return (error = "\"" + key + "\" must be a whole number from " + std::to_string(lowest) +
-                            " to 16384, not " + value.dump()),
+                            " to 16384, not " + JsonExcerpt(value)),
                    nullptr;
         size[index] = value.get<int>();
     }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReading.h"
 #include "game/startup/UserData.h"
 
 namespace game {
@@ -12,12 +13,12 @@ namespace game {
 std::optional<std::vector<std::string>> LevelSequence::ParseLevelList(std::string_view text,
                                                                       std::string& error) {
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("it is not valid JSON (") + e.what() + ")";
-        return std::nullopt;
-    }
+    // A list of a few thousand level names at most; anything bigger is a mistake worth naming.
+    engine::JsonLimits limits;
+    limits.maxBytes = 1u << 20;
+    limits.maxDepth = 8;
+    limits.maxStringBytes = 4096;
+    if (!engine::ParseJson(text, json, error, limits)) return std::nullopt;
     if (!json.is_array()) {
         error = "it is not a JSON array of scene names";
         return std::nullopt;
@@ -27,7 +28,8 @@ std::optional<std::vector<std::string>> LevelSequence::ParseLevelList(std::strin
     for (size_t i = 0; i < json.size(); ++i) {
         const nlohmann::json& entry = json[i];
         if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) {
-            error = "entry " + std::to_string(i + 1) + " (" + entry.dump() + ") is not a scene name";
+            error = "entry " + std::to_string(i + 1) + " (" + engine::JsonExcerpt(entry) +
+                    ") is not a scene name";
             return std::nullopt;
         }
         names.push_back(entry.get<std::string>());

@@ -1,6 +1,7 @@
 #include "game/startup/MainController.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/JsonReading.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -133,8 +134,8 @@ void MainController::UseDataConfig() {
                 LevelSequence::ParseLevelList(levelConfig, error)) {
             UserData::LevelConfig = std::move(*names);
         } else {
-            Debug::LogError("level_config '" + levelConfig + "' is not a level list: " + error +
-                            ". Keeping the previous list (" +
+            Debug::LogError("level_config '" + engine::TextExcerpt(levelConfig) +
+                            "' is not a level list: " + error + ". Keeping the previous list (" +
                             Levels(static_cast<int>(UserData::LevelConfig.size())) +
                             "). Write it as a JSON array of scene names, e.g. [\"Level1\",\"Level2\"].");
         }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReading.h"
+
 namespace OrbToolKit {
 namespace {
 
@@ -21,7 +23,7 @@ bool ReadInt(const nlohmann::json& object, const char* member, int& out, std::st
                                 it->get<int64_t>() >= std::numeric_limits<int>::min() &&
                                 it->get<int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) {
-        error = std::string("the member ") + member + " is not a 32-bit integer: " + it->dump();
+        error = std::string("the member ") + member + " is not a 32-bit integer: " + engine::JsonExcerpt(*it);
         return false;
     }
     out = it->get<int>();
@@ -39,11 +41,13 @@ std::string UserActiveData::ToJson() const {
 }
 
 std::optional<UserActiveData> UserActiveData::FromJson(const std::string& text, std::string& error) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        error = "not JSON";
-        return std::nullopt;
-    }
+    nlohmann::json json;
+    // The record is three members long; a megabyte is far beyond anything it may grow into.
+    engine::JsonLimits limits;
+    limits.maxBytes = 1u << 20;
+    limits.maxDepth = 8;
+    limits.maxStringBytes = 4096;
+    if (!engine::ParseJson(text, json, error, limits)) return std::nullopt;
     if (!json.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
@@ -59,7 +63,8 @@ std::optional<UserActiveData> UserActiveData::FromJson(const std::string& text, 
     std::optional<engine::DateTime> parsed;
     if (date->is_string()) parsed = engine::DateTime::ParseIso8601(date->get<std::string>());
     if (!parsed) {
-        error = "the member LastActiveDateTime is not an ISO 8601 date-time with an offset: " + date->dump();
+        error = "the member LastActiveDateTime is not an ISO 8601 date-time with an offset: " +
+                engine::JsonExcerpt(*date);
         return std::nullopt;
     }
     data.LastActiveDateTime = *parsed;

@@ -44,13 +44,28 @@ TEST_P(DocumentErrorsTest, IsRefusedWithAPreciseMessageAndNothingIsCreated) {
     ASSERT_FALSE(log().Captured().empty());
     const std::string& message = log().Captured().back().text;
     for (const std::string& fragment : bad.expected)
-        EXPECT_NE(message.find(fragment), std::string::npos) << message;
+        EXPECT_NE(message.find(AssetPaths(fragment)), std::string::npos) << message;
+}
+
+// A chain of `depth` objects, each the only child of the one before.
+std::string ChildrenDeep(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "C", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
 }
 
 const BadDocument kBadDocuments[] = {
+    {"children nested twenty thousand deep",
+     ChildrenDeep(20000),
+     {"assets/scenes/Case.json: nested too deep: arrays and objects inside each other beyond 100 levels at "
+      "line 1, "
+      "column "}},
     {"malformed JSON",
      R"({"objects": [{"name": "A",, }]})",
-     {"Scene 'Case' couldn't be loaded: assets/scenes/Case.json: malformed JSON (parse error at line 1, "
+     {"Scene 'Case' couldn't be loaded: assets/scenes/Case.json: not valid JSON (parse error at line 1, "
       "column 27"}},
     {"not a scene", R"([{"name": "A"}])", {"assets/scenes/Case.json: expected a scene {\"objects\": [...]}"}},
     {"unknown key",

@@ -143,7 +143,8 @@ TEST_F(FieldCodecTest, ListsAndAssets) {
     EXPECT_EQ(FieldCodec<Settings>::Write(settings, save), json::parse(R"({"asset": "ProbeSettings"})"));
     EXPECT_FALSE(
         FieldCodec<Settings>::Read(settings, json::parse(R"({"asset": "Missing"})"), context, error));
-    EXPECT_NE(error.find("asset 'Missing' cannot be loaded: assets/settings/Missing.json: file not found"),
+    EXPECT_NE(error.find(AssetPaths(
+                  "asset 'Missing' cannot be loaded: assets/settings/Missing.json: file not found")),
               std::string::npos)
         << error;
     EXPECT_FALSE(

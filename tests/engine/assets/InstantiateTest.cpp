@@ -65,9 +65,9 @@ TEST_F(InstantiateTest, MissingPrefabIsANullHandleLoggedOnce) {
     Prefab missing = Resources::LoadPrefab("Nope");
     EXPECT_FALSE(missing);
     EXPECT_FALSE(Resources::LoadPrefab("Nope"));
-    EXPECT_EQ(
-        log().Count("Resources: cannot load prefab asset 'Nope': assets/prefabs/Nope.json: file not found"),
-        1);
+    EXPECT_EQ(log().Count(AssetPaths(
+                  "Resources: cannot load prefab asset 'Nope': assets/prefabs/Nope.json: file not found")),
+              1);
     EXPECT_EQ(Instantiate(missing), nullptr);
     EXPECT_TRUE(log().Contains("Instantiate: the prefab is null"));
 }

@@ -163,6 +163,22 @@ TEST_F(SceneLoadingTest, BuildListGivesIndicesAndUnlistedScenesLoadByName) {
     EXPECT_TRUE(log().Contains("build index 2"));
 }
 
+// The bound on nesting leaves room for far deeper hierarchies than levels use.
+TEST_F(SceneLoadingTest, ASceneFortyObjectsDeepLoads) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < 40; ++i)
+        scene += R"({"name": "C", "children": [)";
+    for (int i = 0; i < 40; ++i)
+        scene += "]}";
+    WriteAsset("scenes/Deep.json", scene + "]}");
+    ASSERT_TRUE(SceneManager::LoadScene("Deep"));
+    Step();
+    std::string path = "C";
+    for (int i = 1; i < 40; ++i)
+        path += "/C";
+    EXPECT_NE(GameObject::Find(path), nullptr);
+}
+
 TEST_F(SceneLoadingTest, MalformedSceneIsRefusedAndTheCurrentSceneStays) {
     LoadLevel();
     WriteAsset("scenes/Broken.json",
@@ -174,9 +190,9 @@ TEST_F(SceneLoadingTest, MalformedSceneIsRefusedAndTheCurrentSceneStays) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
     EXPECT_NE(ProbeAt("Level/Manager"), nullptr);
     EXPECT_EQ(GameObject::Find("Fine"), nullptr);
-    EXPECT_TRUE(
-        log().Contains("Scene 'Broken' couldn't be loaded: assets/scenes/Broken.json: object 'Bad', "
-                       "component 'TestProbe', field 'count': expected a whole number, got \"three\""));
+    EXPECT_TRUE(log().Contains(
+        AssetPaths("Scene 'Broken' couldn't be loaded: assets/scenes/Broken.json: object 'Bad', "
+                   "component 'TestProbe', field 'count': expected a whole number, got \"three\"")));
 }
 
 TEST_F(SceneLoadingTest, MissingBuildListMeansNoBuildIndices) {
@@ -184,7 +200,7 @@ TEST_F(SceneLoadingTest, MissingBuildListMeansNoBuildIndices) {
     JsonSceneSource source;
     EXPECT_EQ(source.SceneCountInBuildSettings(), 0);
     EXPECT_EQ(source.BuildIndexOf("Level"), -1);
-    EXPECT_TRUE(log().Contains("assets/settings/Build.json: file not found"));
+    EXPECT_TRUE(log().Contains(AssetPaths("assets/settings/Build.json: file not found")));
     std::string error;
     EXPECT_NE(source.Prepare("Level", error), nullptr) << error;
 }

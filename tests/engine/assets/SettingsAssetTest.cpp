@@ -55,7 +55,7 @@ TEST_F(SettingsAssetTest, BadAssetsAreRefusedOnceWithWhatIsWrong) {
     for (const Bad& bad : cases) {
         EXPECT_EQ(Resources::Load<ProbeSettings>(bad.name), nullptr);
         EXPECT_EQ(Resources::Load<ProbeSettings>(bad.name), nullptr);
-        EXPECT_EQ(log().Count(bad.message), 1) << bad.name;
+        EXPECT_EQ(log().Count(AssetPaths(bad.message)), 1) << bad.name;
     }
     std::string error;
     EXPECT_EQ(Resources::TryLoad<ProbeSettings>("WrongType", error), nullptr);

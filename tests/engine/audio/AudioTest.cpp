@@ -111,7 +111,7 @@ TEST_F(AudioTest, MalformedClipAssetsSayWhatIsWrong) {
         Write("sounds/" + name + ".json", cases[i].first);
         std::string error;
         EXPECT_FALSE(Resources::TryLoad<AudioClip>(name, error)) << cases[i].first;
-        const std::string prefix = "assets/sounds/" + name + ".json: " + cases[i].second;
+        const std::string prefix = AssetPaths("assets/sounds/") + name + ".json: " + cases[i].second;
         EXPECT_EQ(error.substr(0, prefix.size()), prefix);
     }
 }

@@ -91,7 +91,7 @@ TEST_F(MaterialTest, MaterialAssetsReadEveryFieldAndNameWhatIsWrong) {
         const std::string name = "Bad" + std::to_string(i);
         Write("materials/" + name + ".json", bad[i].first);
         EXPECT_FALSE(Resources::TryLoad<Material>(name, error)) << bad[i].first;
-        EXPECT_EQ(error, "assets/materials/" + name + ".json: " + bad[i].second);
+        EXPECT_EQ(error, AssetPaths("assets/materials/") + name + ".json: " + bad[i].second);
     }
 }
 

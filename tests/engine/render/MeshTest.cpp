@@ -195,7 +195,7 @@ TEST_F(MeshTest, MeshAssetsAndTheirErrors) {
     };
     for (const auto& [name, message] : bad) {
         EXPECT_FALSE(Resources::TryLoad<Mesh>(name, error)) << name;
-        EXPECT_NE(error.find("assets/meshes/" + name + ".json"), std::string::npos) << error;
+        EXPECT_NE(error.find(AssetPaths("assets/meshes/") + name + ".json"), std::string::npos) << error;
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
 }

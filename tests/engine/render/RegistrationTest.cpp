@@ -82,7 +82,7 @@ TEST_F(RegistrationTest, AssetFieldsLoadByNameAndNameWhatIsMissing) {
     EXPECT_EQ(camera->clearFlags, CameraClearFlags::SolidColor);
 
     EXPECT_FALSE(ReadField(*renderer, "MeshRenderer", "material", {{"asset", "Nope"}}, error));
-    EXPECT_NE(error.find("assets/materials/Nope.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(AssetPaths("assets/materials/Nope.json")), std::string::npos) << error;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(StartupBadInputTest, MalformedLevelConfigIsReportedAndTheListKeepsItsValu
     UserData::LevelConfig = {"Level2"};  // what an earlier parse left
     ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
     RunFor(12);
-    EXPECT_TRUE(log().Contains("level_config 'Level2,Level3' is not a level list: it is not valid JSON"))
+    EXPECT_TRUE(log().Contains("level_config 'Level2,Level3' is not a level list: not valid JSON"))
         << Lines();
     EXPECT_EQ(UserData::LevelConfig, std::vector<std::string>{"Level2"});
     EXPECT_EQ(ActiveScene(), "Level2");

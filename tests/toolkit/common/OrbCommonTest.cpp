@@ -60,7 +60,7 @@ TEST_F(OrbCommonTest, AnUnusableCanvasPrefabLeavesTheServiceRunningWithoutUi) {
         const char* error;
     };
     const Case cases[] = {
-        {"missing", nullptr, "assets/prefabs/OrbCommonCanvas.json"},
+        {"missing", nullptr, ": file not found"},
         {"no canvas component", R"({"name": "OrbCommonCanvas"})",
          "prefab 'OrbCommonCanvas' has no OrbCommonCanvas component on its root"},
     };
@@ -77,7 +77,7 @@ TEST_F(OrbCommonTest, AnUnusableCanvasPrefabLeavesTheServiceRunningWithoutUi) {
         OrbCommon* common = OrbCommon::Instance();
         ASSERT_NE(common, nullptr);
         EXPECT_EQ(OrbCommon::UI(), nullptr);
-        EXPECT_TRUE(caseRuntime.log().Contains(c.error));
+        EXPECT_TRUE(caseRuntime.log().Contains(c.prefab ? std::string(c.error) : file.string() + c.error));
         common->Initialize();
         EXPECT_NE(common->commonSettings, nullptr) << "the rest of the service works";
     }

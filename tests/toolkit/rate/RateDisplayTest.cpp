@@ -153,7 +153,7 @@ TEST_F(RateDisplayTest, AnUnusableTemplateIsReportedAndNothingIsShown) {
         StartSession();
         APIRateGame::ForceShowRatePopup(nullptr);
         APIRateGame::ForceShowRatePopup(nullptr);
-        EXPECT_EQ(log().Count(c.error), 2);
+        EXPECT_EQ(log().Count(AssetPaths(c.error)), 2);
         EXPECT_EQ(PromptCount(), 0);
         EXPECT_EQ(engine::GameObject::Find("BareCanvas(Clone)"), nullptr);
         EXPECT_EQ(engine::GameObject::Find("RatePopup(Clone)"), nullptr);

@@ -14,6 +14,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/ui/Canvas.h"
+#include "support/RuntimeFixture.h"
 
 namespace ratetest {
 
@@ -56,6 +57,9 @@ protected:
 
     engine::Runtime& runtime() { return *runtime_; }
     const engine::LogSystem& log() { return runtime_->log(); }
+    std::string AssetPaths(std::string text) {
+        return testsupport::WithAssetsFolder(std::move(text), assetsDir_);
+    }
 
     // The prompt canvases in the scenes, in creation order.
     static std::vector<engine::GameObject*> PromptCanvases() {

@@ -73,9 +73,9 @@ TEST_F(RateGameManagerTest, MalformedSettingsSayWhatIsWrongThenDisableThePrompt)
     StartSession();
     APIRateGame::ForceShowRatePopup(nullptr);
     APIRateGame::ForceShowRatePopup(nullptr);
-    EXPECT_EQ(log().Count(
+    EXPECT_EQ(log().Count(AssetPaths(
                   "Resources: cannot load settings asset 'RateGameData': assets/settings/RateGameData.json: "
-                  "field 'displayConditions': field 'useLevelCont': no such field"),
+                  "field 'displayConditions': field 'useLevelCont': no such field")),
               1);
     EXPECT_EQ(log().Count("Rate Popup is not setup"), 1);
     EXPECT_EQ(PromptCount(), 0);
