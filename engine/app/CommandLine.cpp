@@ -1,5 +1,8 @@
 #include "engine/app/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -8,6 +11,56 @@
 namespace engine {
 
 namespace {
+
+// A run long enough for anything a person or a script means; a typo with more digits is refused.
+constexpr double kMostSeconds = 1e9;
+// The game clock moves at most 0.25 s a frame, so a longer frame only stretches the real clock.
+constexpr double kLongestFrame = 1.0;
+constexpr int kLargestScreenSide = 16384;
+
+// Digits with an optional fraction ("15", "1.5"): the way a person writes a length of time. Signs,
+// exponents, group separators, white space, "NaN" and "Infinity" are refused: each of them has
+// turned a typo into a run that never ends (or "1,5" into fifteen seconds).
+std::optional<double> ParsePlainNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    if (i == 0) return std::nullopt;
+    if (i < text.size()) {
+        if (text[i] != '.') return std::nullopt;
+        const size_t fraction = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == fraction || i != text.size()) return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Digits only, within int.
+std::optional<int> ParsePlainCount(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A whole number, negative ones included (they wrap into the generator's 64-bit seed).
+std::optional<uint64_t> ParseSeed(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (negative && value > static_cast<uint64_t>(INT64_MAX) + 1) return std::nullopt;
+    return negative ? ~value + 1 : value;
+}
+
 std::vector<FlagSpec>& RegisteredFlags() {
     static std::vector<FlagSpec> flags;
     return flags;
@@ -36,7 +89,7 @@ std::string UsageText() {
            "options:\n"
            "  --headless            run without a window (simulated clock, as fast as possible)\n"
            "  --screenshot FILE     save the last frame as a PNG (headless too: drawn offscreen)\n"
-           "  --seconds S           stop after S seconds of the run's clock and exit 0\n"
+           "  --seconds S           stop after S seconds of the run's clock and exit 0 (S like 15 or 1.5)\n"
            "  --frames N            stop after N frames and exit 0\n"
            "  --frame-time S        length of a frame in seconds (default 1/60)\n"
            "  --data-dir DIR        save data folder (default $XDG_DATA_HOME/cat-getaway)\n"
@@ -81,24 +134,35 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
             out.runtime.offline = true;
         } else if (a == "--seconds" || a == "--frame-time") {
             if (!value(v)) return fail(a + " needs a number of seconds");
-            auto d = TryParseDouble(v);
-            if (!d || *d < 0) return fail(a + ": '" + v + "' is not a number of seconds");
+            auto d = ParsePlainNumber(v);
+            if (!d)
+                return fail(
+                    a + ": '" + v +
+                    "' is not a number of seconds (digits with an optional fraction, like 15 or 1.5)");
             if (a == "--seconds") {
+                if (*d > kMostSeconds)
+                    return fail("--seconds: " + v + " is more than the " + FormatDouble(kMostSeconds) +
+                                " seconds a run may last");
                 out.seconds = *d;
             } else {
                 if (*d <= 0) return fail("--frame-time must be above 0");
+                if (*d > kLongestFrame)
+                    return fail("--frame-time: " + v + " is longer than the " + FormatDouble(kLongestFrame) +
+                                " second a frame may last");
                 out.runtime.frameTime = *d;
             }
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a count");
-            auto n = TryParseInt(v);
-            if (!n || *n < 0) return fail("--frames: '" + v + "' is not a frame count");
+            auto n = ParsePlainCount(v);
+            if (!n)
+                return fail("--frames: '" + v +
+                            "' is not a frame count (a whole number from 0 to 2147483647)");
             out.frames = *n;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
-            auto n = TryParseInt64(v);
-            if (!n) return fail("--seed: '" + v + "' is not a number");
-            out.runtime.randomSeed = static_cast<uint64_t>(*n);
+            auto n = ParseSeed(v);
+            if (!n) return fail("--seed: '" + v + "' is not a whole number");
+            out.runtime.randomSeed = *n;
         } else if (a == "--data-dir") {
             if (!value(v)) return fail("--data-dir needs a folder");
             out.runtime.dataDir = v;
@@ -134,9 +198,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         } else if (a == "--screen") {
             if (!value(v)) return fail("--screen needs WxH");
             size_t x = v.find('x');
-            auto w = x == std::string::npos ? std::nullopt : TryParseInt(v.substr(0, x));
-            auto h = x == std::string::npos ? std::nullopt : TryParseInt(v.substr(x + 1));
-            if (!w || !h || *w <= 0 || *h <= 0) return fail("--screen: '" + v + "' is not WIDTHxHEIGHT");
+            auto w =
+                x == std::string::npos ? std::nullopt : ParsePlainCount(std::string_view(v).substr(0, x));
+            auto h =
+                x == std::string::npos ? std::nullopt : ParsePlainCount(std::string_view(v).substr(x + 1));
+            if (!w || !h || *w <= 0 || *h <= 0 || *w > kLargestScreenSide || *h > kLargestScreenSide)
+                return fail("--screen: '" + v + "' is not WIDTHxHEIGHT (each from 1 to " +
+                            std::to_string(kLargestScreenSide) + " pixels)");
             out.runtime.screenWidth = *w;
             out.runtime.screenHeight = *h;
         } else {

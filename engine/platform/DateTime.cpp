@@ -95,6 +95,8 @@ DateTime DateTime::Date() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
+    // Not a number of seconds: no move at all (clamping a NaN would still give a NaN to convert).
+    if (std::isnan(seconds)) return *this;
     const double deltaMs = std::round(seconds * 1000.0);
     // Anything beyond the representable span lands on the clamp anyway; keep the cast defined.
     const double span = static_cast<double>(kMaxLocalMs - kMinLocalMs);

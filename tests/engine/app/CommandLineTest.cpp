@@ -62,6 +62,16 @@ TEST(CommandLineTest, OptionsReachTheRunSettings) {
     EXPECT_EQ(o.runtime.flags.at("--test-only-flag"), "x.jsonl");
 }
 
+TEST(CommandLineTest, PlainNumbersAreReadExactly) {
+    AppOptions o;
+    ASSERT_TRUE(
+        ParseCommandLine({"--seconds", "1.5", "--frame-time", "1", "--frames", "0", "--seed", "-1"}, o).ok);
+    EXPECT_DOUBLE_EQ(*o.seconds, 1.5);
+    EXPECT_DOUBLE_EQ(o.runtime.frameTime, 1.0);
+    EXPECT_EQ(*o.frames, 0);
+    EXPECT_EQ(o.runtime.randomSeed, UINT64_MAX);
+}
+
 TEST(CommandLineTest, BadOptionsAreRefusedWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -71,10 +81,29 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithAReason) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--seconds"}, "--seconds needs"},
         {{"--seconds", "soon"}, "'soon' is not a number"},
-        {{"--frames", "-3"}, "'-3' is not a frame count"},
+        // Each of these used to be read as a number: a run for ever, or fifteen seconds for 1,5.
+        {{"--seconds", "NaN"}, "'NaN' is not a number of seconds"},
+        {{"--seconds", "Infinity"}, "'Infinity' is not a number of seconds"},
+        {{"--seconds", "1,5"}, "'1,5' is not a number of seconds"},
+        {{"--seconds", "1e3"}, "'1e3' is not a number of seconds"},
+        {{"--seconds", " 5"}, "' 5' is not a number of seconds"},
+        {{"--seconds", "-1"}, "'-1' is not a number of seconds"},
+        {{"--seconds", ".5"}, "'.5' is not a number of seconds"},
+        {{"--seconds", "1" + std::string(400, '0')}, "is not a number of seconds"},
+        {{"--seconds", "10000000000"}, "more than the 1000000000 seconds a run may last"},
+        {{"--frame-time", "NaN"}, "'NaN' is not a number of seconds"},
+        {{"--frame-time", "Infinity"}, "'Infinity' is not a number of seconds"},
         {{"--frame-time", "0"}, "--frame-time must be above 0"},
+        {{"--frame-time", "2"}, "longer than the 1 second a frame may last"},
+        {{"--frames", "-3"}, "'-3' is not a frame count"},
+        {{"--frames", "1.5"}, "'1.5' is not a frame count"},
+        {{"--frames", "+3"}, "'+3' is not a frame count"},
+        {{"--frames", "99999999999"}, "'99999999999' is not a frame count"},
+        {{"--seed", "7x"}, "'7x' is not a whole number"},
+        {{"--seed", " 7"}, "' 7' is not a whole number"},
         {{"--screen", "1080by1920"}, "not WIDTHxHEIGHT"},
         {{"--screen", "0x100"}, "not WIDTHxHEIGHT"},
+        {{"--screen", "100000x100"}, "not WIDTHxHEIGHT"},
         {{"--set", "novalue"}, "is not KEY=VALUE"},
         {{"--set", "=x"}, "is not KEY=VALUE"},
         {{"--test-only-flag"}, "--test-only-flag needs FILE"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using engine::DateTime;
@@ -67,6 +69,9 @@ TEST(DateTimeTest, CalendarArithmeticKeepsTheZone) {
     // Out of range clamps to the ends instead of wrapping.
     EXPECT_EQ(DateTime::MinValue().AddSeconds(-1), DateTime::MinValue());
     EXPECT_EQ(DateTime::MaxValue().AddDays(1e9).ToIso8601(), "9999-12-31T23:59:59.999+00:00");
+    EXPECT_EQ(At(2024, 1, 1).AddSeconds(INFINITY), DateTime::MaxValue());
+    EXPECT_EQ(At(2024, 1, 1).AddSeconds(-INFINITY), DateTime::MinValue());
+    EXPECT_EQ(At(2024, 1, 1).AddSeconds(NAN), At(2024, 1, 1));
 }
 
 TEST(DateTimeTest, ComparisonAndDifferenceAreBetweenInstants) {
