@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/popups/AgeYearCell.h"
+#include "game/popups/ButtonYear.h"
 #include "game/popups/PopupAge.h"
 #include "game/startup/UserData.h"
 #include "toolkit/common/OrbCommonConst.h"
@@ -236,6 +237,26 @@ TEST_F(PopupAgeTest, EachAnswerIsStoredLoggedAndContinuesLoadingOnce) {
         EXPECT_EQ(loadSceneCalls, 1) << "a closed gate never continues loading again";
         EXPECT_EQ(analytics->Count("user_age"), 1);
     }
+}
+
+// The alternative to the picker: a row of year buttons, the n-th standing for this year - 3 - n.
+TEST_F(PopupAgeTest, YearButtonsStandForYearsByTheirPlaceAndAnswerWhenClicked) {
+    engine::GameObject* row = MakeRect(Part("Content"), "Years", Vector2(0, -200), {900, 120});
+    std::vector<game::ButtonYear*> years;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* go = MakeRect(row, "Year", Vector2(-300 + 300 * i, 0), {280, 120});
+        go->SetActive(false);
+        go->AddComponent<engine::Image>();
+        go->AddComponent<engine::Button>();
+        auto* year = go->AddComponent<game::ButtonYear>();
+        year->txtYear = MakeStretched(go, "Label")->AddComponent<engine::Text>();
+        go->SetActive(true);
+        years.push_back(year);
+    }
+    EXPECT_EQ(years[0]->txtYear->text, "2023");
+    EXPECT_EQ(years[2]->txtYear->text, "2021");
+    TapOn(years[2]->gameObject());
+    EXPECT_EQ(age->currentAge, 2021);
 }
 
 TEST_F(PopupAgeTest, ThePolicyButtonOpensThePrivacyPolicy) {
