@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "LevelFixture.h"
+#include "engine/ui/Button.h"
 #include "game/level/ManagerUI.h"
 
 namespace leveltest {
@@ -48,12 +52,34 @@ TEST_P(HudPopupsTest, OpensInFrontOfTheLevelAndClosesBackToIt) {
     EXPECT_EQ(analytics->Count("level_start"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hud, HudPopupsTest,
-                         ::testing::Values(HudPopup{"SkinShop", "IngameUI/BtnSkinShop", "PopupSkinShop",
-                                                    "PopupSkinShop/BtnClose"},
-                                           HudPopup{"Settings", "StarMenu/BtnSettings", "PopupSettings",
-                                                    "PopupSettings/Panel/BtnClose"}),
+const HudPopup kHudPopups[] = {
+    {"SkinShop", "IngameUI/BtnSkinShop", "PopupSkinShop", "PopupSkinShop/BtnClose"},
+    {"Settings", "StarMenu/BtnSettings", "PopupSettings", "PopupSettings/Panel/BtnClose"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hud, HudPopupsTest, ::testing::ValuesIn(kHudPopups),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A HUD button added later must either join the table above or be known not to open a popup.
+using HudButtonsTest = LevelFixture;
+
+TEST_F(HudButtonsTest, EachIsOneOfTheWalkedPopupsOrTheBackButton) {
+    LoadLevel(kLevel2);
+    std::set<std::string> walked{"IngameUI/BtnBack"};  // restarts the level; opens nothing
+    for (const HudPopup& c : kHudPopups)
+        walked.insert(c.openButton);
+    for (const char* group : {"IngameUI", "HomeUI", "StarMenu"}) {
+        engine::Transform* root = ui().transform()->Find(group);
+        ASSERT_NE(root, nullptr) << group;
+        for (engine::Button* button : root->gameObject()->GetComponentsInChildren<engine::Button>(true)) {
+            std::string path = button->gameObject()->name();
+            for (engine::Transform* t = button->transform()->parent(); t && t != ui().transform();
+                 t = t->parent())
+                path = t->gameObject()->name() + "/" + path;
+            EXPECT_TRUE(walked.count(path)) << path << " opens something the walk above does not cover";
+        }
+    }
+}
 
 }  // namespace
 }  // namespace leveltest
