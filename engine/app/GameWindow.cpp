@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/app/Input.h"
+#include "engine/app/WindowPointers.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -66,18 +67,7 @@ struct GameWindow::State {
     std::string driver;
     bool videoStarted = false;
     bool mouseDown = false;
-    // SDL finger ids to our pointer ids: the first finger is pointer 0 when the mouse is up, later
-    // fingers take the lowest free id.
-    std::map<SDL_FingerID, int> fingers;
-
-    int FreePointer() const {
-        for (int id = mouseDown ? 1 : 0;; ++id) {
-            bool used = false;
-            for (const auto& [finger, pointer] : fingers)
-                used = used || pointer == id;
-            if (!used) return id;
-        }
-    }
+    FingerPointers fingers;
 };
 
 GameWindow::GameWindow() : state_(std::make_unique<State>()) {}
@@ -179,16 +169,12 @@ void GameWindow::PumpEvents(Runtime& runtime, SceneRenderer& renderer) {
     SDL_GetWindowSize(s.window, &windowW, &windowH);
     const int drawW = std::max(1, drawableWidth()), drawH = std::max(1, drawableHeight());
     renderer.SetDrawableSize(drawW, drawH);
-    const Rect viewport = renderer.screenViewport();
-    const float screenW = static_cast<float>(runtime.options().screenWidth);
-    const float screenH = static_cast<float>(runtime.options().screenHeight);
-    // Window points (origin top-left) to logical screen pixels (origin bottom-left).
-    auto toScreen = [&](float wx, float wy) {
-        const float dx = wx * drawW / std::max(1, windowW),
-                    dy = (windowH - wy) * drawH / std::max(1, windowH);
-        return Vector2{(dx - viewport.x) * screenW / std::max(1.0f, viewport.width),
-                       (dy - viewport.y) * screenH / std::max(1.0f, viewport.height)};
-    };
+    const WindowGeometry geometry{{static_cast<float>(windowW), static_cast<float>(windowH)},
+                                  {static_cast<float>(drawW), static_cast<float>(drawH)},
+                                  renderer.screenViewport(),
+                                  {static_cast<float>(runtime.options().screenWidth),
+                                   static_cast<float>(runtime.options().screenHeight)}};
+    auto toScreen = [&](float wx, float wy) { return geometry.ToScreen({wx, wy}); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -225,19 +211,15 @@ void GameWindow::PumpEvents(Runtime& runtime, SceneRenderer& renderer) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 const Vector2 p = toScreen(e.tfinger.x * windowW, e.tfinger.y * windowH);
-                auto it = s.fingers.find(e.tfinger.fingerId);
+                const int64_t finger = e.tfinger.fingerId;
                 if (e.type == SDL_FINGERDOWN) {
-                    if (it != s.fingers.end()) break;
-                    const int pointer = s.FreePointer();
-                    s.fingers[e.tfinger.fingerId] = pointer;
-                    input.PointerDown(pointer, p);
-                } else if (it != s.fingers.end()) {
-                    if (e.type == SDL_FINGERMOTION) {
-                        input.PointerMove(it->second, p);
-                    } else {
-                        input.PointerUp(it->second, p);
-                        s.fingers.erase(it);
-                    }
+                    if (const int pointer = s.fingers.Down(finger, s.mouseDown); pointer >= 0)
+                        input.PointerDown(pointer, p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    if (const int pointer = s.fingers.Find(finger); pointer >= 0)
+                        input.PointerMove(pointer, p);
+                } else if (const int pointer = s.fingers.Up(finger); pointer >= 0) {
+                    input.PointerUp(pointer, p);
                 }
                 break;
             }
@@ -255,7 +237,7 @@ void GameWindow::PumpEvents(Runtime& runtime, SceneRenderer& renderer) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input.ReleaseAll();
-                    s.fingers.clear();
+                    s.fingers.Clear();
                     s.mouseDown = false;
                     runtime.SendApplicationFocus(false);
                     runtime.SendApplicationPause(true);

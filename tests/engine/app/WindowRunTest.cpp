@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Bitmap.h"
 #include "support/GameProcess.h"
@@ -80,6 +83,37 @@ TEST(WindowRunTest, TheWindowedLoopRunsOnTheOffscreenDriver) {
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width, 90);
     EXPECT_EQ(image->height, 160);
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The window steps the game by the same fixed frames as a headless run, so what a player does in
+// the window, recorded, replays headless to the same end: here a walk into the guard's sight.
+TEST(WindowRunTest, ARecordedWindowedSessionReplaysHeadlessToTheSameOutcome) {
+    GameProcess game;
+    const fs::path script = game.root() / "walk.json";
+    std::ofstream(script) << R"([{"t": 0.5, "stick": [-0.3, 1], "for": 2.5}])";
+    const fs::path recording = game.root() / "recorded.json";
+    const fs::path windowed = game.root() / "windowed.json", replayed = game.root() / "replayed.json";
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+        GameRun run = game.Run({"--scene", "Level1", "--seconds", "4.5", "--input", script.string(),
+                                "--record-input", recording.string(), "--report", windowed.string(),
+                                "--data-dir", (game.root() / "d1").string(), "--screen", "180x320"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    GameRun replay = game.Run({"--headless", "--scene", "Level1", "--seconds", "4.5", "--input",
+                               recording.string(), "--report", replayed.string(), "--data-dir",
+                               (game.root() / "d2").string(), "--screen", "180x320"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    const nlohmann::json a = ReadJson(windowed), b = ReadJson(replayed);
+    ASSERT_TRUE(a.is_object() && b.is_object());
+    EXPECT_EQ(a["fields"]["level"]["isLose"], true) << a.dump(2);
+    EXPECT_EQ(a["fields"], b["fields"]) << a.dump(2) << "\n" << b.dump(2);
+    EXPECT_EQ(a["frames"], b["frames"]);
 }
 
 TEST(WindowRunTest, NoDisplayRunsHeadlessAndSaysSoInOneLine) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "engine/app/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -216,6 +217,25 @@ TEST_F(LevelStartTest, ALevelSceneWithoutManagerUIStillStartsWithAClearError) {
     Step();
     Step();
     EXPECT_EQ(log().Count("CanvasLoader: the scene has no ManagerUI"), 1);
+}
+
+// Escape is the desktop's back button: on the home screen it ends the game, in play it does not.
+TEST_F(LevelStartTest, EscapeQuitsFromTheHomeScreenOnly) {
+    LoadLevel(kLevel2);
+    PressJoystick();
+    ASSERT_FALSE(Shown(ui().goHomeUI));
+    auto& input = runtime().Get<engine::InputSystem>();
+    input.KeyDown(engine::KeyCode::Escape);
+    Step();
+    input.KeyUp(engine::KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(runtime().quitRequested()) << "a level in play is not lost to the key";
+
+    LoadLevel(kLevel2);
+    ASSERT_TRUE(Shown(ui().goHomeUI));
+    input.KeyDown(engine::KeyCode::Escape);
+    Step();
+    EXPECT_TRUE(runtime().quitRequested());
 }
 
 }  // namespace
