@@ -48,6 +48,8 @@ public:
 
     // Draws the scene now.
     void DrawFrame();
+    // Waits until the GPU has drawn everything asked of it (for timing frames).
+    void Finish();
     // The logical screen's pixels as last drawn (the viewport area of the drawable).
     Bitmap ReadScreen() const;
     // Draw calls and triangles of the last DrawFrame.

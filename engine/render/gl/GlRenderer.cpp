@@ -17,10 +17,13 @@ namespace engine {
 
 namespace {
 
-// Meshes: lit with one directional light and an ambient term, or unlit; an optional outline pass
-// pushes the surface out along its normals (drawn with front faces culled, so only the rim shows);
-// cones fade toward their outer edge (uSoftEdge) and get lighter away from the guard.
-const char* kMeshVertex = R"(#version 300 es
+// Meshes: lit per vertex with one directional light and an ambient term (the shapes are flat or
+// gently round, so per-pixel light would look the same and cost a software renderer far more), or
+// unlit. Variants by #define keep each fragment shader to what its draws need: TEXTURED samples
+// the material's texture, SOFT_EDGE fades a cone toward its outer edge and lightens it away from
+// the guard, OUTLINE pushes the surface out along its normals and paints it one colour (drawn with
+// front faces culled, so only the rim shows).
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,7 +35,10 @@ layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 uniform float uOutline;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform float uAmbient;
+uniform float uLit;
+uniform float uTopTint;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLocal;
@@ -40,50 +46,49 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec3 normal = normalize(mat3(model) * aNormal);
   vec4 world = model * vec4(aPosition, 1.0);
+#ifdef OUTLINE
   world.xyz += normal * uOutline;
-  vNormal = normal;
+#endif
+  float light = 1.0;
+  if (uLit > 0.5) {
+    light = uAmbient + (1.0 - uAmbient) * max(dot(normal, uLightDir), 0.0);
+    if (normal.y > 0.9) light *= uTopTint;
+  }
+  vColor = vec4(aColor.rgb * light, aColor.a);
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vColor = aColor;
   vLocal = aPosition;
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 300 es
+const char* kMeshFragment = R"(
 precision highp float;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLocal;
 uniform sampler2D uTexture;
-uniform vec3 uLightDir;
-uniform float uAmbient;
-uniform float uLit;
-uniform float uOutline;
 uniform vec4 uOutlineColor;
-uniform float uTopTint;
 uniform float uSoftEdge;
 uniform float uRadius;
 out vec4 fragColor;
 void main() {
-  if (uOutline > 0.0) { fragColor = uOutlineColor; return; }
-  vec4 color = texture(uTexture, vUv) * vColor;
-  vec3 n = normalize(vNormal);
-  if (uLit > 0.5) {
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    float light = uAmbient + (1.0 - uAmbient) * diffuse;
-    if (n.y > 0.9) light *= uTopTint;
-    color.rgb *= light;
-  }
-  if (uSoftEdge > 0.0) {
-    float d = length(vLocal.xz) / max(uRadius, 0.001);
-    color.a *= (1.0 - smoothstep(1.0 - uSoftEdge, 1.0, d)) * mix(1.0, 0.7, d);
-  }
+#ifdef OUTLINE
+  fragColor = uOutlineColor;
+#else
+  vec4 color = vColor;
+#ifdef TEXTURED
+  color *= texture(uTexture, vUv);
+#endif
+#ifdef SOFT_EDGE
+  float d = length(vLocal.xz) / max(uRadius, 0.001);
+  color.a *= (1.0 - smoothstep(1.0 - uSoftEdge, 1.0, d)) * mix(1.0, 0.7, d);
+#endif
   fragColor = color;
+#endif
 }
 )";
 
-const char* kSpriteVertex = R"(#version 300 es
+const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -97,7 +102,7 @@ void main() {
 }
 )";
 
-const char* kSpriteFragment = R"(#version 300 es
+const char* kSpriteFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -108,9 +113,11 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const std::string& defines, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string header = "#version 300 es\n" + defines;
+    const char* parts[] = {header.c_str(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -126,10 +133,11 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 
 }  // namespace
 
-bool GlProgram::Build(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+bool GlProgram::Build(const char* vertex, const char* fragment, const std::string& defines,
+                      std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
@@ -168,7 +176,8 @@ void GlProgram::Release() {
 }
 
 SceneRenderer::Impl::~Impl() {
-    meshProgram.Release();
+    for (GlProgram& program : meshPrograms)
+        program.Release();
     spriteProgram.Release();
     for (auto& [mesh, gl] : meshes) {
         glDeleteVertexArrays(1, &gl.vao);
@@ -195,8 +204,11 @@ bool SceneRenderer::Impl::Initialise(std::string& error) {
     if (!version) return (error = "no OpenGL ES context is current"), false;
     if (std::string(version).find("OpenGL ES 3") == std::string::npos)
         return (error = std::string("OpenGL ES 3.0 is needed, the driver gives ") + version), false;
-    if (!meshProgram.Build(kMeshVertex, kMeshFragment, error)) return false;
-    if (!spriteProgram.Build(kSpriteVertex, kSpriteFragment, error)) return false;
+    const char* variants[kMeshVariants] = {"", "#define TEXTURED\n", "#define SOFT_EDGE\n",
+                                           "#define TEXTURED\n#define SOFT_EDGE\n", "#define OUTLINE\n"};
+    for (int i = 0; i < kMeshVariants; ++i)
+        if (!meshPrograms[i].Build(kMeshVertex, kMeshFragment, variants[i], error)) return false;
+    if (!spriteProgram.Build(kSpriteVertex, kSpriteFragment, "", error)) return false;
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);
@@ -238,7 +250,8 @@ GLuint SceneRenderer::Impl::Upload(const Bitmap& bitmap, bool repeat, bool mipma
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // One mip level per pixel: trilinear filtering costs a software renderer twice the reads.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
@@ -425,11 +438,19 @@ void SceneRenderer::DrawFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, gl.drawableWidth, gl.drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     std::vector<Camera*> cameras = Camera::allCameras();
+    // The bars around a letterboxed screen are black; the screen itself is cleared by its camera
+    // (when one clears it).
+    const bool cameraClears = std::any_of(cameras.begin(), cameras.end(), [](Camera* c) {
+        return !c->targetTexture &&
+               (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox);
+    });
+    if (!cameraClears || viewport.width < gl.drawableWidth || viewport.height < gl.drawableHeight) {
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // Cameras drawing into textures first, so the UI (the skin preview) shows this frame's image.
@@ -451,6 +472,10 @@ void SceneRenderer::DrawFrame() {
         }
     }
     stats_ = gl.stats;
+}
+
+void SceneRenderer::Finish() {
+    if (impl_) glFinish();
 }
 
 Bitmap SceneRenderer::ReadScreen() const {

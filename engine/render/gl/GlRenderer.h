@@ -33,7 +33,8 @@ struct GlProgram {
     GLuint id = 0;
     GLint viewProj = -1, texture = -1, uvTransform = -1, lightDir = -1, ambient = -1, lit = -1, outline = -1,
           outlineColor = -1, topTint = -1, softEdge = -1, radius = -1, colorScale = -1;
-    bool Build(const char* vertex, const char* fragment, std::string& error);
+    // `defines` ("#define TEXTURED\n") pick a variant of the sources.
+    bool Build(const char* vertex, const char* fragment, const std::string& defines, std::string& error);
     void Release();
 };
 
@@ -66,7 +67,10 @@ struct GlTarget {
 
 struct SceneRenderer::Impl {
     Runtime& runtime;
-    GlProgram meshProgram;
+    // Mesh program variants: plain, textured, soft edge, textured with soft edge, outline.
+    static constexpr int kMeshVariants = 5;
+    static constexpr int kOutlineVariant = 4;
+    GlProgram meshPrograms[kMeshVariants];
     GlProgram spriteProgram;
     GLuint instanceBuffer = 0;
     GLuint spriteVao = 0, spriteVbo = 0;

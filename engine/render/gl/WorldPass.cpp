@@ -236,22 +236,33 @@ void SceneRenderer::Impl::RenderCamera(Camera& camera, bool toScreen) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(meshProgram.id);
-    glUniformMatrix4fv(meshProgram.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(meshProgram.lightDir, kLightDirection.x, kLightDirection.y, kLightDirection.z);
-    glUniform1f(meshProgram.ambient, kAmbient);
-    glUniform1i(meshProgram.texture, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    auto setLook = [&](const Look& look, float radius) {
+    // The variant a look needs, made current with this camera's uniforms on first use.
+    GlProgram* current = nullptr;
+    auto use = [&](int variant) -> GlProgram& {
+        GlProgram& program = meshPrograms[variant];
+        if (current == &program) return program;
+        current = &program;
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, viewProj.m);
+        glUniform3f(program.lightDir, kLightDirection.x, kLightDirection.y, kLightDirection.z);
+        glUniform1f(program.ambient, kAmbient);
+        glUniform1i(program.texture, 0);
+        return program;
+    };
+    auto setLook = [&](const Look& look, float radius, bool outline) {
+        const int variant =
+            outline ? kOutlineVariant : (look.texture != whiteTexture ? 1 : 0) + (look.softEdge > 0 ? 2 : 0);
+        GlProgram& p = use(variant);
         glBindTexture(GL_TEXTURE_2D, look.texture);
-        glUniform4f(meshProgram.uvTransform, look.uv[0], look.uv[1], look.uv[2], look.uv[3]);
-        glUniform1f(meshProgram.lit, look.lit ? 1.0f : 0.0f);
-        glUniform1f(meshProgram.topTint, look.topTint);
-        glUniform1f(meshProgram.softEdge, look.softEdge);
-        glUniform1f(meshProgram.radius, radius);
-        glUniform4f(meshProgram.outlineColor, look.outlineColor.r, look.outlineColor.g, look.outlineColor.b,
-                    1);
+        glUniform4f(p.uvTransform, look.uv[0], look.uv[1], look.uv[2], look.uv[3]);
+        glUniform1f(p.lit, look.lit ? 1.0f : 0.0f);
+        glUniform1f(p.topTint, look.topTint);
+        glUniform1f(p.softEdge, look.softEdge);
+        glUniform1f(p.radius, radius);
+        glUniform1f(p.outline, outline ? look.outline : 0.0f);
+        glUniform4f(p.outlineColor, look.outlineColor.r, look.outlineColor.g, look.outlineColor.b, 1);
     };
     auto draw = [&](GlMesh& mesh, const MeshInstance* instances, size_t count) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -269,17 +280,27 @@ void SceneRenderer::Impl::RenderCamera(Camera& camera, bool toScreen) {
     glEnable(GL_CULL_FACE);
     // The engine's front faces run clockwise seen from the front, and stay clockwise on screen.
     glFrontFace(GL_CW);
+    // Small things first and the floor last, so the depth test spares the software renderer from
+    // shading floor pixels that walls and characters cover.
+    auto area = [](const Batch& b) {
+        float largest = 0;
+        for (const MeshInstance& i : b.instances) {
+            const Vector3 x{i.model[0], i.model[1], i.model[2]}, z{i.model[8], i.model[9], i.model[10]};
+            largest = std::max(largest, x.magnitude() * z.magnitude());
+        }
+        return largest;
+    };
+    std::stable_sort(batches.begin(), batches.end(),
+                     [&](const Batch& a, const Batch& b) { return area(a) < area(b); });
     for (const Batch& b : batches) {
         if (b.look.outline <= 0) continue;
-        setLook(b.look, b.gl->radius);
-        glUniform1f(meshProgram.outline, b.look.outline);
+        setLook(b.look, b.gl->radius, true);
         glCullFace(GL_FRONT);
         draw(*b.gl, b.instances.data(), b.instances.size());
     }
     glCullFace(GL_BACK);
-    glUniform1f(meshProgram.outline, 0);
     for (const Batch& b : batches) {
-        setLook(b.look, b.gl->radius);
+        setLook(b.look, b.gl->radius, false);
         draw(*b.gl, b.instances.data(), b.instances.size());
     }
 
@@ -294,7 +315,7 @@ void SceneRenderer::Impl::RenderCamera(Camera& camera, bool toScreen) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const TransparentItem& item : transparent) {
-        setLook(item.look, item.gl->radius);
+        setLook(item.look, item.gl->radius, false);
         draw(*item.gl, &item.instance, 1);
     }
 
