@@ -113,8 +113,10 @@ private:
 };
 
 // Nine patches: corners keep the sprite's border size (in canvas units), edges and centre stretch.
+// `keep` limits the patches to part of the rectangle (a filled bar shows only its filled part),
+// cutting each patch and its uvs alike.
 void Sliced(UiBatcher& out, const Matrix4x4& m, const Rect& r, const SpriteImage& sprite, float unitsPerPixel,
-            const Color& c, bool fillCenter) {
+            const Color& c, bool fillCenter, const Rect& keep) {
     const float w = static_cast<float>(sprite.bitmap.width), h = static_cast<float>(sprite.bitmap.height);
     float bl = sprite.border[0] * unitsPerPixel, bb = sprite.border[1] * unitsPerPixel;
     float br = sprite.border[2] * unitsPerPixel, bt = sprite.border[3] * unitsPerPixel;
@@ -130,8 +132,15 @@ void Sliced(UiBatcher& out, const Matrix4x4& m, const Rect& r, const SpriteImage
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            out.Quad(m, Rect::MinMaxRect(xs[i], ys[j], xs[i + 1], ys[j + 1]),
-                     Rect::MinMaxRect(us[i], vs[j], us[i + 1], vs[j + 1]), c);
+            const float x0 = std::max(xs[i], keep.xMin()), x1 = std::min(xs[i + 1], keep.xMax());
+            const float y0 = std::max(ys[j], keep.yMin()), y1 = std::min(ys[j + 1], keep.yMax());
+            if (x1 <= x0 || y1 <= y0) continue;
+            auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+            const float w = xs[i + 1] - xs[i], h = ys[j + 1] - ys[j];
+            out.Quad(m, Rect::MinMaxRect(x0, y0, x1, y1),
+                     Rect::MinMaxRect(lerp(us[i], us[i + 1], (x0 - xs[i]) / w), lerp(vs[j], vs[j + 1], (y0 - ys[j]) / h),
+                                      lerp(us[i], us[i + 1], (x1 - xs[i]) / w), lerp(vs[j], vs[j + 1], (y1 - ys[j]) / h)),
+                     c);
         }
 }
 
@@ -165,6 +174,10 @@ void Radial(UiBatcher& out, const Matrix4x4& m, const Rect& r, float amount, int
                      Vert(m, next.x, next.y, un.x, un.y, c));
         previous = next;
     }
+}
+
+bool HasBorder(const SpriteImage* sprite) {
+    return sprite && (sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3]);
 }
 
 // The rectangle of a simple image that keeps its sprite's shape.
@@ -208,16 +221,19 @@ struct UiWalk {
                     part.height = r.height * amount, uv.height = amount;
                     if (image.fillOrigin == 1) part.y = r.yMax() - part.height, uv.y = 1 - amount;
                 }
-                out.Quad(m, part, uv, c);
+                if (HasBorder(sprite)) {
+                    // A rounded bar keeps its rounded start and is cut straight where the fill ends.
+                    Sliced(out, m, r, *sprite, 1.0f / std::max(image.pixelsPerUnitMultiplier, 0.01f), c, true, part);
+                } else {
+                    out.Quad(m, part, uv, c);
+                }
             } else {
                 Radial(out, m, r, amount, image.fillOrigin, image.fillClockwise, c);
             }
             return;
         }
-        if (sprite && image.type == ImageType::Sliced &&
-            (sprite->border[0] || sprite->border[1] || sprite->border[2] || sprite->border[3])) {
-            Sliced(out, m, r, *sprite, 1.0f / std::max(image.pixelsPerUnitMultiplier, 0.01f), c,
-                   image.fillCenter);
+        if (image.type == ImageType::Sliced && HasBorder(sprite)) {
+            Sliced(out, m, r, *sprite, 1.0f / std::max(image.pixelsPerUnitMultiplier, 0.01f), c, image.fillCenter, r);
             return;
         }
         if (sprite && image.preserveAspect)

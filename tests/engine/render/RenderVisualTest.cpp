@@ -210,6 +210,7 @@ TEST_F(RenderVisualTest, FilledImagesShowTheirFillAmount) {
         int origin;
         float amount;
         std::vector<std::pair<Vector2, bool>> probes;  // fractions of the bar, and whether filled
+        std::string sprite = "";                       // a rounded bar keeps its rounded ends
     };
     const std::vector<Case> cases = {
         {"horizontal 30% from the left",
@@ -229,6 +230,9 @@ TEST_F(RenderVisualTest, FilledImagesShowTheirFillAmount) {
          {{{0.5f, 0.2f}, true}, {{0.5f, 0.8f}, false}}},
         {"empty", FillMethod::Horizontal, 0, 0.0f, {{{0.05f, 0.5f}, false}, {{0.5f, 0.5f}, false}}},
         {"full", FillMethod::Horizontal, 0, 1.0f, {{{0.05f, 0.5f}, true}, {{0.95f, 0.5f}, true}}},
+        {"rounded bar 60%", FillMethod::Horizontal, 0, 0.6f,
+         {{{0.3f, 0.5f}, true}, {{0.55f, 0.5f}, true}, {{0.65f, 0.5f}, false}, {{0.002f, 0.02f}, false}},
+         "ProgressBar"},
         // Radial from the bottom, clockwise: half a turn covers the left half.
         {"radial half", FillMethod::Radial360, 0, 0.5f, {{{0.2f, 0.5f}, true}, {{0.8f, 0.5f}, false}}},
     };
@@ -240,6 +244,7 @@ TEST_F(RenderVisualTest, FilledImagesShowTheirFillAmount) {
         root->AddComponent<engine::Canvas>();
         Widget(root->transform(), 0, 0, kWidth, kHeight)->AddComponent<Image>()->color = Color::black;
         auto* image = Widget(root->transform(), bar.x, bar.y, bar.width, bar.height)->AddComponent<Image>();
+        image->sprite = c.sprite;
         image->type = ImageType::Filled;
         image->fillMethod = c.method;
         image->fillOrigin = c.origin;
