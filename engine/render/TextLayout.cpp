@@ -20,13 +20,15 @@ namespace {
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr const char* kDefaultFont = "DejaVuSans";
 
-// The characters every atlas holds: printable ASCII, Latin-1, dashes, quotes, the ellipsis and a
-// star. Others are drawn as '?'.
+// The characters every atlas holds: printable ASCII, Latin-1, dashes, quotes, the ellipsis,
+// arrows, geometric shapes (the pickers' triangles), stars, music notes and check marks. Others are
+// drawn as '?'.
 struct CodepointRange {
     uint32_t first;
     int count;
 };
-constexpr CodepointRange kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}, {0x2605, 1}};
+constexpr CodepointRange kRanges[] = {{32, 95},       {160, 96},   {0x2010, 0x18}, {0x2190, 0x10},
+                                      {0x25A0, 0x60}, {0x2605, 2}, {0x266A, 2},    {0x2713, 2}};
 
 uint64_t NextAtlasId() {
     static uint64_t next = 0;

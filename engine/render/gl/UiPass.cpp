@@ -138,8 +138,9 @@ void Sliced(UiBatcher& out, const Matrix4x4& m, const Rect& r, const SpriteImage
             auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
             const float w = xs[i + 1] - xs[i], h = ys[j + 1] - ys[j];
             out.Quad(m, Rect::MinMaxRect(x0, y0, x1, y1),
-                     Rect::MinMaxRect(lerp(us[i], us[i + 1], (x0 - xs[i]) / w), lerp(vs[j], vs[j + 1], (y0 - ys[j]) / h),
-                                      lerp(us[i], us[i + 1], (x1 - xs[i]) / w), lerp(vs[j], vs[j + 1], (y1 - ys[j]) / h)),
+                     Rect::MinMaxRect(
+                         lerp(us[i], us[i + 1], (x0 - xs[i]) / w), lerp(vs[j], vs[j + 1], (y0 - ys[j]) / h),
+                         lerp(us[i], us[i + 1], (x1 - xs[i]) / w), lerp(vs[j], vs[j + 1], (y1 - ys[j]) / h)),
                      c);
         }
 }
@@ -223,7 +224,8 @@ struct UiWalk {
                 }
                 if (HasBorder(sprite)) {
                     // A rounded bar keeps its rounded start and is cut straight where the fill ends.
-                    Sliced(out, m, r, *sprite, 1.0f / std::max(image.pixelsPerUnitMultiplier, 0.01f), c, true, part);
+                    Sliced(out, m, r, *sprite, 1.0f / std::max(image.pixelsPerUnitMultiplier, 0.01f), c, true,
+                           part);
                 } else {
                     out.Quad(m, part, uv, c);
                 }
@@ -233,7 +235,8 @@ struct UiWalk {
             return;
         }
         if (image.type == ImageType::Sliced && HasBorder(sprite)) {
-            Sliced(out, m, r, *sprite, 1.0f / std::max(image.pixelsPerUnitMultiplier, 0.01f), c, image.fillCenter, r);
+            Sliced(out, m, r, *sprite, 1.0f / std::max(image.pixelsPerUnitMultiplier, 0.01f), c,
+                   image.fillCenter, r);
             return;
         }
         if (sprite && image.preserveAspect)

@@ -230,7 +230,10 @@ TEST_F(RenderVisualTest, FilledImagesShowTheirFillAmount) {
          {{{0.5f, 0.2f}, true}, {{0.5f, 0.8f}, false}}},
         {"empty", FillMethod::Horizontal, 0, 0.0f, {{{0.05f, 0.5f}, false}, {{0.5f, 0.5f}, false}}},
         {"full", FillMethod::Horizontal, 0, 1.0f, {{{0.05f, 0.5f}, true}, {{0.95f, 0.5f}, true}}},
-        {"rounded bar 60%", FillMethod::Horizontal, 0, 0.6f,
+        {"rounded bar 60%",
+         FillMethod::Horizontal,
+         0,
+         0.6f,
          {{{0.3f, 0.5f}, true}, {{0.55f, 0.5f}, true}, {{0.65f, 0.5f}, false}, {{0.002f, 0.02f}, false}},
          "ProgressBar"},
         // Radial from the bottom, clockwise: half a turn covers the left half.
