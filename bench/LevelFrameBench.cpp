@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchLevelLayout.h"
-#include "engine/assets/Instantiate.h"
-#include "engine/assets/Resources.h"
+#include "BenchGuardLevel.h"
 #include "engine/core/Core.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
-#include "game/cat/CatMovement.h"
 #include "game/police/PoliceController.h"
 #include "game/vision/FieldOfView.h"
 
@@ -24,56 +20,9 @@ namespace {
 using namespace engine;
 using game::PoliceController;
 
+using benchlayout::GuardLevel;
 using benchlayout::kGuards;
 constexpr double kFrame = 1.0 / 60.0;
-
-// The vision bench's floor plan (BenchLevelLayout.h). Here each guard walks 3 units to and fro along
-// its own heading. The cat stands inside wall 14 (middle row, centre): in range of two guards,
-// whose sight tests therefore run to the end and find the wall in the way, so no one catches it.
-struct GuardLevel {
-    std::vector<PoliceController*> guards;
-    GameObject* cat = nullptr;
-
-    GuardLevel() {
-        const std::vector<GameObject*> walls = benchlayout::BuildFloorAndWalls();
-        const Prefab police = Resources::LoadPrefab("Police");
-        for (int i = 0; i < kGuards; ++i) {
-            const Vector3 at = benchlayout::GuardPosition(i);
-            const Quaternion heading = benchlayout::GuardHeading(i);
-            GameObject* guard = Instantiate(police, at, heading);
-            auto* controller = guard->GetComponent<PoliceController>();
-            controller->moveSpeed = 2;
-            controller->moveDelay = 0.5f;
-            controller->rotateDelay = 0.3f;
-            for (float side : {-1.5f, 1.5f}) {
-                GameObject* point = GameObject::Create("Waypoint");
-                point->transform()->SetPosition(at + heading * Vector3(0, 0, side));
-                controller->listPoints.emplace_back(point->transform());
-            }
-            controller->fieldOfView->viewRadius = 6;
-            guards.push_back(controller);
-        }
-        cat = GameObject::Create("Cat");
-        cat->SetTag("Cat");
-        cat->SetLayer(LayerMask::NameToLayer("Cat"));
-        cat->transform()->SetPosition(walls[14]->transform()->position());
-        cat->AddComponent<SphereCollider>()->SetRadius(0.3f);
-        cat->AddComponent<game::CatMovement>();
-    }
-
-    int MeshPoints() const {
-        int points = 0;
-        for (const PoliceController* guard : guards)
-            points += guard->fieldOfView->viewMesh->vertexCount() - 1;
-        return points;
-    }
-    int Catches() const {
-        int catches = 0;
-        for (const PoliceController* guard : guards)
-            catches += guard->isCatched ? 1 : 0;
-        return catches;
-    }
-};
 
 // Two seconds in: the guards are spread over their walks and turns.
 void WarmUp(Runtime& runtime) {

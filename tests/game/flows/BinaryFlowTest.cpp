@@ -11,6 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "FlowFixture.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/GameProcess.h"
 
 namespace flowtest {
@@ -43,11 +47,22 @@ std::vector<double> Times(const GameRun& run, const std::string& fragment) {
 
 class BinaryFlowTest : public ::testing::Test {
 protected:
-    GameRun Play(const std::string& script, double seconds) {
-        return game_.Run({"--headless", "--seconds", std::to_string(seconds), "--data-dir",
-                          game_.dataDir().string(), "--input", ScriptPath(script), "--analytics-log",
-                          AnalyticsFile().string(), "--report", ReportFile().string()});
+    GameRun Play(const std::string& script, double seconds, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{"--headless",
+                                      "--seconds",
+                                      std::to_string(seconds),
+                                      "--data-dir",
+                                      game_.dataDir().string(),
+                                      "--input",
+                                      script,
+                                      "--analytics-log",
+                                      AnalyticsFile().string(),
+                                      "--report",
+                                      ReportFile().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return game_.Run(args);
     }
+    std::filesystem::path Scratch(const std::string& name) const { return game_.root() / name; }
     std::filesystem::path AnalyticsFile() const { return game_.root() / "analytics.jsonl"; }
     std::filesystem::path ReportFile() const { return game_.root() / "report.json"; }
     json Report() const {
@@ -60,7 +75,7 @@ private:
 };
 
 TEST_F(BinaryFlowTest, LoseReplayAndSkipInTheRealProgram) {
-    const GameRun run = Play("level1_lose_replay_skip.json", 31);
+    const GameRun run = Play(ScriptPath("level1_lose_replay_skip.json"), 31);
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     const std::vector<json> events = ReadJsonLines(AnalyticsFile());
     ASSERT_FALSE(events.empty());
@@ -116,6 +131,65 @@ TEST_F(BinaryFlowTest, LoseReplayAndSkipInTheRealProgram) {
     EXPECT_EQ(fields["UserData"]["levelCount"], 2);
     EXPECT_EQ(fields["police"]["catchedBy"], "Police");
     EXPECT_NEAR(ends[2]["t"].get<double>() - fields["police"]["catchTime"].get<double>(), 2.0, 0.03);
+}
+
+// Where a control of the shipped level UI is on the default screen: the prefab laid out on a
+// Runtime of its own, the control's middle in screen pixels.
+engine::Vector2 LevelUiPoint(const std::string& path) {
+    engine::Runtime runtime{engine::RuntimeOptions{}};
+    engine::GameObject* ui = engine::Instantiate(engine::Resources::LoadPrefab("ManagerUI"));
+    runtime.Step(1.0 / 60);
+    engine::Transform* control = ui ? ui->transform()->Find(path) : nullptr;
+    auto* rect = dynamic_cast<engine::RectTransform*>(control);
+    if (!rect) return {-1, -1};
+    // The popup shown, and its scale-in played out.
+    control->parent()->gameObject()->SetActive(true);
+    runtime.RunFor(1.0);
+    engine::Canvas::ForceUpdateCanvases();
+    const auto corners = rect->GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+TEST_F(BinaryFlowTest, WonAtTheCarThenOnToTheNextLevelOfTheListInTheRealProgram) {
+    // Level1's shipped replay, from the moment the level activates (11 s), then a tap on the skin
+    // bar's continue control once its countdown is over: a fresh install's first win fills the bar.
+    constexpr double kLevelActivates = 11.0;
+    std::ifstream replayIn(std::filesystem::path(CATGETAWAY_SOURCE_DIR) / "assets" / "replays" /
+                           "Level1-win.json");
+    json script = json::parse(replayIn, nullptr, false);
+    ASSERT_TRUE(script.is_array());
+    for (json& event : script)
+        event["t"] = event["t"].get<double>() + kLevelActivates;
+    const engine::Vector2 next = LevelUiPoint("PopupSkinProgress/BtnNext");
+    ASSERT_GE(next.x, 0);
+    script.push_back({{"t", 22.0}, {"tap", {next.x, next.y}}});
+    const std::filesystem::path scriptFile = Scratch("level1_win.json");
+    std::ofstream(scriptFile) << script.dump();
+
+    const GameRun run = Play(scriptFile.string(), 25, {"--set", R"(level_config=["Level1","Level5"])"});
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    const std::vector<json> events = ReadJsonLines(AnalyticsFile());
+    const std::vector<json> ends = Named(events, "level_end");
+    ASSERT_EQ(ends.size(), 1u) << run.Dump();
+    EXPECT_EQ(ends[0]["params"]["result"], 1);
+    EXPECT_EQ(ends[0]["params"]["level_name"], "level_1");
+    EXPECT_EQ(Named(events, "campaign_level_complete_1").size(), 1u);
+    // The win comes about 1.4 s after the touch, which the boarding sequence takes.
+    const double won = ends[0]["t"].get<double>();
+    EXPECT_GT(won, 13);
+    EXPECT_LT(won, 18);
+
+    const std::vector<double> level5 = Times(run, "[Scene] Level5 activated");
+    ASSERT_EQ(level5.size(), 1u) << run.Dump();
+    EXPECT_NEAR(level5[0], 22.0, 0.1);
+    const json report = Report();
+    ASSERT_TRUE(report.is_object()) << run.Dump();
+    const json& fields = report["fields"];
+    EXPECT_EQ(fields["level"]["scene"], "Level5");
+    EXPECT_EQ(fields["level"]["level"], 2);
+    EXPECT_EQ(fields["level"]["isWin"], false) << "a new level";
+    EXPECT_EQ(fields["UserData"]["level"], 2);
+    EXPECT_EQ(fields["UserData"]["levelCount"], 2);
 }
 
 }  // namespace

@@ -63,6 +63,22 @@ void FlowFixture::Launch(const std::string& script, std::vector<std::pair<std::s
     facade->SetBackend(analytics);
 }
 
+void FlowFixture::LaunchScene(const std::string& scene) {
+    engine::RuntimeOptions options;
+    options.offline = true;
+    runtime_ = std::make_unique<engine::Runtime>(std::move(options));
+    ASSERT_TRUE(engine::SceneManager::LoadScene(scene));
+    Step();
+}
+
+void FlowFixture::PlayReplay(const std::string& file) {
+    const auto path = std::filesystem::path(CATGETAWAY_SOURCE_DIR) / "assets" / "replays" / file;
+    std::string error;
+    std::optional<engine::InputScript> script = engine::InputScript::Load(path.string(), error);
+    ASSERT_TRUE(script) << error;
+    runtime_->Get<engine::InputScriptPlayer>().Play(*script);
+}
+
 bool FlowFixture::RunUntil(const std::function<bool()>& done, double until) {
     while (!done()) {
         if (Now() >= until) return false;

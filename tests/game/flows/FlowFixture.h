@@ -61,6 +61,10 @@ protected:
     // (no internet check leaves the machine) unless `offline` is false.
     void Launch(const std::string& script, std::vector<std::pair<std::string, std::string>> settings = {},
                 bool offline = true);
+    // Makes the Runtime and loads the level scene `scene` straight away, as `--scene` does.
+    void LaunchScene(const std::string& scene);
+    // Plays the input script assets/replays/`file` from now.
+    void PlayReplay(const std::string& file);
     engine::Runtime& runtime() { return *runtime_; }
     const engine::LogSystem& log() { return runtime_->log(); }
     void Step() { runtime_->Step(kFrame); }
