@@ -187,7 +187,29 @@ Distance Shop() {
     return Union({Box({64, 52}, {38, 32}, 8), Subtract(Ring({64, 86}, 20, 9), Box({64, 70}, {30, 16}))});
 }
 
+// A slash across an icon (its "off" state), with a gap cut around it so it reads on any colour.
+Distance Slashed(const Distance& icon) {
+    return Union({Subtract(icon, Segment({22, 106}, {106, 22}, 26)), Segment({22, 106}, {106, 22}, 12)});
+}
+
+// Colours the white pixels of a painted bitmap (switch sprites carry their own colour: the
+// switch's Image stays white).
+Bitmap Coloured(Bitmap bitmap, uint8_t r, uint8_t g, uint8_t b) {
+    for (Color32& p : bitmap.pixels)
+        p = {static_cast<uint8_t>(p.r * r / 255), static_cast<uint8_t>(p.g * g / 255),
+             static_cast<uint8_t>(p.b * b / 255), p.a};
+    return bitmap;
+}
+
 std::optional<SpriteImage> Icon(std::string_view name) {
+    // "...On" and "...Off" variants of the settings icons: the icon, and the icon struck through.
+    bool off = false;
+    if (name.ends_with("Off")) {
+        off = true;
+        name.remove_suffix(3);
+    } else if (name.ends_with("On")) {
+        name.remove_suffix(2);
+    }
     Distance shape;
     if (name == "IconSettings") shape = Gear();
     if (name == "IconSound") shape = SoundWaves();
@@ -205,7 +227,7 @@ std::optional<SpriteImage> Icon(std::string_view name) {
     if (name == "IconCat") shape = CatHead();
     if (name == "IconShop") shape = Shop();
     if (!shape) return std::nullopt;
-    return Sprite(Paint(kIcon, kIcon, shape));
+    return Sprite(Paint(kIcon, kIcon, off ? Slashed(shape) : shape));
 }
 
 }  // namespace
@@ -285,15 +307,28 @@ std::optional<SpriteImage> MakeBuiltinSprite(std::string_view name) {
         return Sprite(std::move(out));
     }
     if (name == "JoystickHandle") return Sprite(Paint(128, 128, Circle(kMid, 60)));
+    if (name == "SwitchOn" || name == "SwitchOff") {
+        // A pill in the switch's state colour, a darker bottom edge like the buttons.
+        const Distance pill = Box({75, 35}, {75, 35}, 34);
+        Bitmap bitmap = Paint(150, 70, pill, [](Vector2 p) { return p.y < 8 ? 0.78f : 1.0f; });
+        return Sprite(name == "SwitchOn" ? Coloured(std::move(bitmap), 108, 189, 0)
+                                         : Coloured(std::move(bitmap), 138, 148, 166),
+                      34);
+    }
     return Icon(name);
 }
 
 const std::vector<std::string>& BuiltinSpriteNames() {
-    static const std::vector<std::string> names = {
-        "Button",         "Panel",        "ProgressBar", "Circle",    "Ring",        "JoystickBackground",
-        "JoystickHandle", "IconSettings", "IconSound",   "IconMusic", "IconVibrate", "IconStar",
-        "IconLock",       "IconPlay",     "IconReplay",  "IconVideo", "IconHome",    "IconClose",
-        "IconBack",       "IconCat",      "IconCheck",   "IconShop"};
+    static const std::vector<std::string> names = {"Button",         "Panel",         "ProgressBar",
+                                                   "Circle",         "Ring",          "JoystickBackground",
+                                                   "JoystickHandle", "IconSettings",  "IconSound",
+                                                   "IconMusic",      "IconVibrate",   "IconStar",
+                                                   "IconLock",       "IconPlay",      "IconReplay",
+                                                   "IconVideo",      "IconHome",      "IconClose",
+                                                   "IconBack",       "IconCat",       "IconCheck",
+                                                   "IconShop",       "SwitchOn",      "SwitchOff",
+                                                   "IconMusicOn",    "IconMusicOff",  "IconSoundOn",
+                                                   "IconSoundOff",   "IconVibrateOn", "IconVibrateOff"};
     return names;
 }
 

@@ -26,7 +26,9 @@ std::optional<Bitmap> MakeBuiltinTexture(std::string_view name);
 // UI sprites: "Button", "Panel", "Circle", "Ring", "JoystickBackground", "JoystickHandle",
 // "ProgressBar", and the icons "IconSettings", "IconSound", "IconMusic", "IconVibrate", "IconStar",
 // "IconLock", "IconPlay", "IconReplay", "IconVideo", "IconHome", "IconClose", "IconBack",
-// "IconCat", "IconCheck", "IconShop". nullopt for other names.
+// "IconCat", "IconCheck", "IconShop" (any icon name with "Off" after it is struck through, with
+// "On" it is the plain icon), and the settings switches "SwitchOn" (green) and "SwitchOff" (grey),
+// which carry their own colour. nullopt for other names.
 std::optional<SpriteImage> MakeBuiltinSprite(std::string_view name);
 // Every built-in sprite name (the level checker and tests list them).
 const std::vector<std::string>& BuiltinSpriteNames();

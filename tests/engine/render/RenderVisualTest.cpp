@@ -12,9 +12,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/RenderFixture.h"
@@ -262,6 +264,38 @@ TEST_F(RenderVisualTest, FilledImagesShowTheirFillAmount) {
         }
         Object::DestroyImmediate(root);
     }
+}
+
+// A second camera draws into a render texture: a RawImage naming it shows that picture in the UI
+// (the skin preview), and Camera::Render copies the pixels back for the game to read (the level-end
+// capture).
+TEST_F(RenderVisualTest, ACameraDrawsIntoItsTextureForTheUiAndForTheGame) {
+    TopCamera();
+    Shape(PrimitiveType::Cube, {50, 0, 0}, Vector3::one * 4,
+          Color(1, 0, 0));  // only the preview camera sees it
+    GameObject* previewObject = GameObject::Create("Preview Camera");
+    previewObject->transform()->SetPositionAndRotation({50, 10, 0}, Quaternion::Euler(90, 0, 0));
+    auto* preview = previewObject->AddComponent<Camera>();
+    preview->orthographic = true;
+    preview->orthographicSize = 1;
+    preview->clearFlags = CameraClearFlags::SolidColor;
+    preview->backgroundColor = Color(0, 0, 1, 1);
+    auto texture = std::make_shared<RenderTexture>(32, 32);
+    texture->name = "Preview";
+    preview->targetTexture = texture;
+
+    auto* raw = Widget(Canvas(), 10, 10, 40, 40)->AddComponent<RawImage>();
+    raw->texture = "Preview";
+    Step();
+    Draw();
+    EXPECT_TRUE(Near(Pixel(30, 30), {255, 0, 0, 255}, 10)) << "the preview shows the red cube";
+    EXPECT_TRUE(Near(PixelAt({0, 0, 0}), kBackground, 6)) << "the main view does not";
+
+    preview->Render();
+    ASSERT_TRUE(texture->IsCreated());
+    const Color32 centre = texture->pixels()[16 * 32 + 16];
+    EXPECT_TRUE(Near(centre, {255, 0, 0, 255}, 10))
+        << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
 }
 
 }  // namespace
