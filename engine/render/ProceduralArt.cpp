@@ -294,6 +294,10 @@ std::optional<SpriteImage> MakeBuiltinSprite(std::string_view name) {
     if (name == "ProgressBar") return Sprite(Paint(64, 64, Box({32, 32}, {32, 32}, 30)), 31);
     if (name == "Circle") return Sprite(Paint(128, 128, Circle(kMid, 63)));
     if (name == "Ring") return Sprite(Paint(128, 128, Ring(kMid, 56, 12)));
+    // A ring with a quarter cut out, which shows its turning (the loading popup).
+    if (name == "Spinner")
+        return Sprite(Paint(
+            128, 128, Subtract(Ring(kMid, 52, 14), Polygon({{64, 64}, {128, 64}, {128, 128}, {64, 128}}))));
     if (name == "JoystickBackground") {
         // A soft ring: an outline with a faint fill inside.
         Bitmap out(256, 256);
@@ -319,16 +323,15 @@ std::optional<SpriteImage> MakeBuiltinSprite(std::string_view name) {
 }
 
 const std::vector<std::string>& BuiltinSpriteNames() {
-    static const std::vector<std::string> names = {"Button",         "Panel",         "ProgressBar",
-                                                   "Circle",         "Ring",          "JoystickBackground",
-                                                   "JoystickHandle", "IconSettings",  "IconSound",
-                                                   "IconMusic",      "IconVibrate",   "IconStar",
-                                                   "IconLock",       "IconPlay",      "IconReplay",
-                                                   "IconVideo",      "IconHome",      "IconClose",
-                                                   "IconBack",       "IconCat",       "IconCheck",
-                                                   "IconShop",       "SwitchOn",      "SwitchOff",
-                                                   "IconMusicOn",    "IconMusicOff",  "IconSoundOn",
-                                                   "IconSoundOff",   "IconVibrateOn", "IconVibrateOff"};
+    static const std::vector<std::string> names = {
+        "Button",       "Panel",         "ProgressBar",        "Circle",
+        "Ring",         "Spinner",       "JoystickBackground", "JoystickHandle",
+        "IconSettings", "IconSound",     "IconMusic",          "IconVibrate",
+        "IconStar",     "IconLock",      "IconPlay",           "IconReplay",
+        "IconVideo",    "IconHome",      "IconClose",          "IconBack",
+        "IconCat",      "IconCheck",     "IconShop",           "SwitchOn",
+        "SwitchOff",    "IconMusicOn",   "IconMusicOff",       "IconSoundOn",
+        "IconSoundOff", "IconVibrateOn", "IconVibrateOff"};
     return names;
 }
 

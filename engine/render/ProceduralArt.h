@@ -23,7 +23,7 @@ struct SpriteImage {
 // Material textures: "White", "Blob" (a soft round shadow), "Particle", "Stripes" (conveyor
 // belts), "Tiles" (floors), "Glow" (cones). nullopt for other names.
 std::optional<Bitmap> MakeBuiltinTexture(std::string_view name);
-// UI sprites: "Button", "Panel", "Circle", "Ring", "JoystickBackground", "JoystickHandle",
+// UI sprites: "Button", "Panel", "Circle", "Ring", "Spinner", "JoystickBackground", "JoystickHandle",
 // "ProgressBar", and the icons "IconSettings", "IconSound", "IconMusic", "IconVibrate", "IconStar",
 // "IconLock", "IconPlay", "IconReplay", "IconVideo", "IconHome", "IconClose", "IconBack",
 // "IconCat", "IconCheck", "IconShop" (any icon name with "Off" after it is struck through, with
