@@ -39,9 +39,13 @@ void CatController::DisableCat() {
 
 void CatController::PlayAnimationElectrized() {
     if (ManagerUI::isWin) return;
+    CatMovement* movement = GetComponent<CatMovement>();
+    // A cat that is already caught, shot or electrocuted has its lose sequence running; a trap
+    // touched afterwards must not run a second one (a second lose popup and level_end).
+    if (movement && movement->IsCatched()) return;
     ManagerUI::isLose = true;
     Play(animationNameElectrized);
-    if (CatMovement* movement = GetComponent<CatMovement>()) {
+    if (movement) {
         movement->DisableController();
         movement->PlayAnimationDeadWithDelay();
         movement->isCatched = true;

@@ -100,6 +100,34 @@ TEST_F(CatLoseTest, ElectrocutedTheCatShowsTheEffectThenDiesAndTheLosePopupOpens
     EXPECT_TRUE(popupLose->activeSelf());
 }
 
+struct FinishedCase {
+    const char* name;
+    void (*finish)(game::CatMovement&, game::CatController&);
+};
+
+class CatFinishedThenTrapTest : public CatFixture, public ::testing::WithParamInterface<FinishedCase> {};
+
+TEST_P(CatFinishedThenTrapTest, ATrapTouchedAfterTheEndRunsNoSecondLoseSequence) {
+    GetParam().finish(*movement, *controller);
+    RunFor(3);  // the first ending has played out, lose popup and all
+    const std::vector<int> sounds = SoundsPlayed();
+    const std::vector<long> vibrations = Vibrations();
+
+    controller->PlayAnimationElectrized();
+    RunFor(3);
+    EXPECT_EQ(SoundsPlayed(), sounds) << "no electrocution sound and no second lose popup";
+    EXPECT_EQ(Vibrations(), vibrations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, CatFinishedThenTrapTest,
+    ::testing::Values(
+        FinishedCase{"Caught", [](game::CatMovement& m, game::CatController&) { m.OnCatched(); }},
+        FinishedCase{"Shot", [](game::CatMovement& m, game::CatController&) { m.OnHitByBullet(); }},
+        FinishedCase{"Electrocuted",
+                     [](game::CatMovement&, game::CatController& c) { c.PlayAnimationElectrized(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct HazardCase {
     const char* name;
     void (*strike)(game::CatMovement&, game::CatController&);
