@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -123,6 +124,12 @@ std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
     }
     std::string tried;
     for (const std::string& driver : drivers) {
+        // Without a sound card ALSA prints its own complaints on the terminal; skip it quietly.
+        std::error_code ec;
+        if (driver == "alsa" && !std::filesystem::exists("/dev/snd", ec)) {
+            tried += (tried.empty() ? "" : "; ") + driver + ": no sound card (/dev/snd)";
+            continue;
+        }
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             tried += (tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
