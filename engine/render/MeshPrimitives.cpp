@@ -45,8 +45,8 @@ struct Builder {
     }
 };
 
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 12;     // pole to pole on a sphere
+constexpr int kSegments = 16;  // around the Y axis: round enough at the size characters appear
+constexpr int kRings = 8;      // pole to pole on a sphere
 
 // A ring of vertices at height y and radius r, with a normal built from the ring direction and
 // `normalY` (for the round parts) and uv v.
