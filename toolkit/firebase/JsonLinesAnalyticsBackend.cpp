@@ -18,36 +18,6 @@ namespace {
     engine::RegisterFlag({JsonLinesAnalyticsBackend::kFlag, "FILE",
                           "append every analytics event and user property as one JSON line to FILE"});
 
-// Characters, not bytes: a UTF-8 continuation byte does not start a character.
-size_t CharacterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsWellFormedName(const std::string& name) {
-    if (name.empty() || !IsAsciiLetter(name.front())) return false;
-    for (char c : name)
-        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-    return true;
-}
-
-// The problems of one name, described as `what` ("event name \"x\"", ...).
-void CheckName(const std::string& what, const std::string& name, std::vector<std::string>& warnings) {
-    const size_t length = CharacterCount(name);
-    if (length > JsonLinesAnalyticsBackend::kMaxNameLength)
-        warnings.push_back(what + " is longer than " +
-                           std::to_string(JsonLinesAnalyticsBackend::kMaxNameLength) + " characters (" +
-                           std::to_string(length) + ")");
-    if (!IsWellFormedName(name))
-        warnings.push_back(what + " must start with a letter and hold only letters, digits and underscores");
-}
-
 nlohmann::ordered_json ToJson(const ParamValue& value) {
     struct Json {
         nlohmann::ordered_json operator()(int32_t v) const { return v; }
@@ -56,6 +26,30 @@ nlohmann::ordered_json ToJson(const ParamValue& value) {
         nlohmann::ordered_json operator()(const std::string& v) const { return v; }
     };
     return std::visit(Json{}, value);
+}
+
+nlohmann::ordered_json ToJson(const ParamMap& params) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [param, value] : params)
+        object[param] = ToJson(value);
+    return object;
+}
+
+// Each finding is also a warning in the engine log.
+nlohmann::ordered_json Warnings(const std::vector<AnalyticsServiceFinding>& findings) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const AnalyticsServiceFinding& finding : findings) {
+        nlohmann::ordered_json warning;
+        std::string text = "Analytics log: " + finding.text;
+        if (finding.code) {
+            warning["code"] = static_cast<int32_t>(*finding.code);
+            text += " (error " + std::to_string(static_cast<int32_t>(*finding.code)) + ")";
+        }
+        warning["text"] = finding.text;
+        engine::Debug::LogWarning(text);
+        list.push_back(std::move(warning));
+    }
+    return list;
 }
 
 std::string Dump(const nlohmann::ordered_json& json) {
@@ -81,47 +75,32 @@ JsonLinesAnalyticsBackend::JsonLinesAnalyticsBackend(std::filesystem::path file)
     }
 }
 
-std::vector<std::string> JsonLinesAnalyticsBackend::CheckEvent(const std::string& name,
-                                                               const ParamMap& params) {
-    std::vector<std::string> warnings;
-    CheckName("event name \"" + name + "\"", name, warnings);
-    if (params.size() > kMaxParameters)
-        warnings.push_back("event \"" + name + "\" has " + std::to_string(params.size()) +
-                           " parameters (at most " + std::to_string(kMaxParameters) + ")");
-    for (const auto& [param, value] : params) {
-        CheckName("event \"" + name + "\": parameter name \"" + param + "\"", param, warnings);
-        if (const auto* text = std::get_if<std::string>(&value)) {
-            const size_t length = CharacterCount(*text);
-            if (length > kMaxTextLength)
-                warnings.push_back("event \"" + name + "\": the text of parameter \"" + param +
-                                   "\" is longer than " + std::to_string(kMaxTextLength) + " characters (" +
-                                   std::to_string(length) + ")");
-        }
-    }
-    return warnings;
-}
-
 void JsonLinesAnalyticsBackend::LogEvent(const std::string& name, const ParamMap& params) {
-    const std::vector<std::string> warnings = CheckEvent(name, params);
-    for (const std::string& warning : warnings)
-        engine::Debug::LogWarning("Analytics log: " + warning);
-
+    const AnalyticsEventVerdict verdict = AnalyticsServiceRules::CheckEvent(name, params);
     nlohmann::ordered_json line;
     line["t"] = RealClock();
     line["name"] = name;
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [param, value] : params)
-        object[param] = ToJson(value);
-    line["params"] = std::move(object);
-    if (!warnings.empty()) line["warnings"] = warnings;
+    line["params"] = ToJson(params);
+    if (!verdict.findings.empty()) {
+        line["warnings"] = Warnings(verdict.findings);
+        line["arrives"] = verdict.arrives
+                              ? nlohmann::ordered_json{{"name", verdict.arrives->name},
+                                                       {"params", ToJson(verdict.arrives->params)}}
+                              : nlohmann::ordered_json(nullptr);
+    }
     WriteLine(Dump(line));
 }
 
 void JsonLinesAnalyticsBackend::SetUserProperty(const std::string& name, const std::string& value) {
+    const AnalyticsPropertyVerdict verdict = rules_.CheckUserProperty(name, value);
     nlohmann::ordered_json line;
     line["t"] = RealClock();
     line["userProperty"] = name;
     line["value"] = value;
+    if (!verdict.findings.empty()) {
+        line["warnings"] = Warnings(verdict.findings);
+        line["arrives"] = verdict.arrives;
+    }
     WriteLine(Dump(line));
 }
 

@@ -6,11 +6,14 @@
 // "t" is the real clock in seconds. Parameter values keep their types (numbers or texts) and the
 // map's order. Each line is flushed as it is written, so a run that is killed keeps what it logged.
 //
-// A real service silently drops what breaks its limits, so this backend also checks each event:
-// names of events and parameters of at most 40 characters, made of letters, digits and
-// underscores and starting with a letter; at most 25 parameters; text values of at most 100
-// characters. Every problem is a warning in the engine log (always, whatever the toolkit's debug
-// switch says) and in the event's line ("warnings": [...]).
+// A real service silently drops or changes what breaks its rules (AnalyticsServiceRules), so each
+// event and property is checked on its way: every problem is a warning in the engine log (always,
+// whatever the toolkit's debug switch says) and, with the service's error code, in the line's
+// "warnings"; such a line also says what would arrive ("arrives": the event as the service keeps
+// it, null when it ignores the event; false for an ignored property). A line without warnings
+// arrives as it stands:
+//     {"t": 40.1, "name": "ad_click", "params": {}, "warnings": [{"code": 2, "text": "..."}], "arrives":
+//     null}
 //
 // Switched on by the --analytics-log FILE flag, or by FirebaseSettings::analyticsLogFile.
 
@@ -18,8 +21,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "toolkit/firebase/AnalyticsServiceRules.h"
 #include "toolkit/firebase/FirebaseSettings.h"
 #include "toolkit/firebase/IAnalyticsBackend.h"
 
@@ -29,9 +32,6 @@ class JsonLinesAnalyticsBackend : public IAnalyticsBackend {
 public:
     // The command-line flag that names the file.
     static constexpr const char* kFlag = "--analytics-log";
-    static constexpr size_t kMaxNameLength = 40;
-    static constexpr size_t kMaxParameters = 25;
-    static constexpr size_t kMaxTextLength = 100;
 
     // Opens `file` for appending, creating its folder. When that fails an error line names the
     // file; events are then still checked (and warned about) but not written.
@@ -43,9 +43,6 @@ public:
     const std::filesystem::path& file() const { return file_; }
     bool isOpen() const { return out_.is_open(); }
 
-    // What a real service would drop or cut in this event; empty when it fits its limits.
-    static std::vector<std::string> CheckEvent(const std::string& name, const ParamMap& params);
-
     // The file this run should log to: the flag's value (relative to the working folder), else the
     // settings' analyticsLogFile (relative to the data folder), else nothing.
     static std::optional<std::filesystem::path> ConfiguredFile(const FirebaseSettings& settings);
@@ -55,6 +52,7 @@ private:
 
     std::filesystem::path file_;
     std::ofstream out_;
+    AnalyticsServiceRules rules_;  // remembers the run's distinct user properties
     bool writeFailed_ = false;
 };
 

@@ -77,62 +77,64 @@ TEST_F(JsonLinesBackendTest, AppendsToAnExistingLog) {
     EXPECT_EQ(lines[1]["name"], "second");
 }
 
-TEST_F(JsonLinesBackendTest, WarnsAboutWhatARealServiceWouldDrop) {
-    ParamMap tooMany;
-    for (int i = 0; i < 26; ++i)
-        tooMany.Set("p" + std::to_string(i), i);
-    ParamMap justEnough;
-    for (int i = 0; i < 25; ++i)
-        justEnough.Set("p" + std::to_string(i), i);
-    struct WarningCase {
-        std::string name;
-        ParamMap params;
-        std::string warning;  // a fragment of the one expected warning; empty for none
-    };
-    const std::vector<WarningCase> cases = {
-        {std::string(41, 'a'), {}, "is longer than 40 characters (41)"},
-        {std::string(40, 'a'), {}, ""},
-        {"1abc", {}, "event name \"1abc\" must start with a letter"},
-        {"has-dash", {}, "must start with a letter and hold only letters, digits and underscores"},
-        {"ok", {{"bad name", 1}}, "parameter name \"bad name\" must start with a letter"},
-        {"ok", {{std::string(41, 'p'), 1}}, "is longer than 40 characters (41)"},
-        {"ok", tooMany, "has 26 parameters (at most 25)"},
-        {"ok", justEnough, ""},
-        {"ok",
-         {{"text", std::string(101, 'x')}},
-         "the text of parameter \"text\" is longer than 100 characters (101)"},
-        {"ok", {{"text", std::string(100, 'x')}}, ""},
-        // Characters, not bytes: 100 two-byte letters fit.
-        {"ok",
-         {{"text",
-           [] {
-               std::string s;
-               for (int i = 0; i < 100; ++i)
-                   s += "\xC3\xA9";
-               return s;
-           }()}},
-         ""},
-    };
-    for (const WarningCase& c : cases) {
-        std::filesystem::remove(File());
-        const size_t before = Warnings().size();
+// The rules themselves are tested on their own; here, what a line says about them.
+TEST_F(JsonLinesBackendTest, ALineKeepsWhatWasSentAndAddsWhatWouldArrive) {
+    JsonLinesAnalyticsBackend backend(File());
+    backend.LogEvent("ad_click", ParamMap{{"where", "shop"}});
+    backend.LogEvent("level_end", ParamMap{{"level_name", "level_3"}, {"note", std::string(101, 'x')}});
+    backend.LogEvent("fine", ParamMap{{"n", 1}});
+    backend.SetUserProperty("user_id", "42");
+    backend.SetUserProperty("up_level", "level_3");
+
+    const std::vector<ordered_json> lines = ReadLines(File());
+    ASSERT_EQ(lines.size(), 5u);
+    // Ignored: what was sent, the code, nothing arrives.
+    EXPECT_EQ(lines[0]["name"], "ad_click");
+    EXPECT_EQ(lines[0]["params"].dump(), R"({"where":"shop"})");
+    ASSERT_EQ(lines[0]["warnings"].size(), 1u);
+    EXPECT_EQ(lines[0]["warnings"][0]["code"], 2);
+    EXPECT_EQ(lines[0]["warnings"][0]["text"],
+              "event name \"ad_click\" is reserved by the service; the event is ignored");
+    EXPECT_TRUE(lines[0]["arrives"].is_null());
+    // Changed: the text sent in full, the event as it arrives without it.
+    EXPECT_EQ(lines[1]["params"]["note"], std::string(101, 'x'));
+    EXPECT_EQ(lines[1]["warnings"][0]["code"], 4);
+    EXPECT_EQ(lines[1]["arrives"].dump(),
+              R"({"name":"level_end","params":{"level_name":"level_3","firebase_error":4,)"
+              R"("firebase_error_value":"note","firebase_error_length":101}})");
+    // Fine: no warnings, and it arrives as it stands.
+    EXPECT_FALSE(lines[2].contains("warnings"));
+    EXPECT_FALSE(lines[2].contains("arrives"));
+    EXPECT_EQ(lines[3]["userProperty"], "user_id");
+    EXPECT_EQ(lines[3]["value"], "42");
+    EXPECT_EQ(lines[3]["warnings"][0]["code"], 6);
+    EXPECT_EQ(lines[3]["arrives"], false);
+    EXPECT_FALSE(lines[4].contains("warnings"));
+
+    // The same problems as warnings of the engine log, with their codes.
+    const std::vector<std::string> warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0],
+              "Analytics log: event name \"ad_click\" is reserved by the service; the event is ignored "
+              "(error 2)");
+    EXPECT_NE(warnings[1].find("(error 4)"), std::string::npos);
+    EXPECT_NE(warnings[2].find("(error 6)"), std::string::npos);
+}
+
+TEST_F(JsonLinesBackendTest, TheDistinctPropertyLimitCountsPerRun) {
+    {
         JsonLinesAnalyticsBackend backend(File());
-        backend.LogEvent(c.name, c.params);
-        const std::vector<ordered_json> lines = ReadLines(File());
-        ASSERT_EQ(lines.size(), 1u) << c.name << ": the event is written either way";
-        const std::vector<std::string> warnings = Warnings();
-        if (c.warning.empty()) {
-            EXPECT_EQ(warnings.size(), before) << c.name;
-            EXPECT_FALSE(lines[0].contains("warnings")) << c.name;
-        } else {
-            ASSERT_EQ(warnings.size(), before + 1) << c.name;
-            EXPECT_NE(warnings.back().find(c.warning), std::string::npos) << warnings.back();
-            ASSERT_TRUE(lines[0].contains("warnings")) << c.name;
-            ASSERT_EQ(lines[0]["warnings"].size(), 1u) << c.name;
-            EXPECT_NE(lines[0]["warnings"][0].get<std::string>().find(c.warning), std::string::npos)
-                << c.name;
-        }
+        for (int i = 0; i < 26; ++i)
+            backend.SetUserProperty("prop" + std::to_string(i), "a");
     }
+    JsonLinesAnalyticsBackend nextRun(File());
+    nextRun.SetUserProperty("prop25", "a");
+    const std::vector<ordered_json> lines = ReadLines(File());
+    ASSERT_EQ(lines.size(), 27u);
+    EXPECT_FALSE(lines[24].contains("arrives"));
+    EXPECT_EQ(lines[25]["arrives"], false);
+    EXPECT_FALSE(lines[25]["warnings"][0].contains("code"));
+    EXPECT_FALSE(lines[26].contains("warnings"));
 }
 
 TEST_F(JsonLinesBackendTest, AnUnwritableFileIsReportedAndNothingFails) {
