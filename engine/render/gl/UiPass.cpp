@@ -323,8 +323,7 @@ struct UiWalk {
         }
         if (rt && !hideGraphic) {
             if (const Graphic* graphic = go->GetComponent<Graphic>(); graphic && graphic->enabled()) {
-                Color c = graphic->drawColor();
-                c.a *= CanvasGroup::CombinedAlpha(t);
+                const Color c = graphic->drawColor();  // the groups' alpha included
                 if (c.a > 0.002f) {
                     const Matrix4x4& m = t->localToWorldMatrix();
                     if (const Shadow* shadow = go->GetComponent<Shadow>(); shadow && shadow->enabled())

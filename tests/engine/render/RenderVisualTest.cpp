@@ -15,8 +15,10 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/RenderFixture.h"
@@ -296,6 +298,53 @@ TEST_F(RenderVisualTest, ACameraDrawsIntoItsTextureForTheUiAndForTheGame) {
     const Color32 centre = texture->pixels()[16 * 32 + 16];
     EXPECT_TRUE(Near(centre, {255, 0, 0, 255}, 10))
         << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+}
+
+// A mask clips what lies under it to its rectangle; a group's alpha fades everything under it.
+TEST_F(RenderVisualTest, MasksClipAndGroupsFade) {
+    Transform* canvas = Canvas();
+    Widget(canvas, 0, 0, kWidth, kHeight)->AddComponent<Image>()->color = Color::black;
+    GameObject* masked = Widget(canvas, 20, 20, 40, 40);
+    masked->AddComponent<RectMask2D>();
+    // A white square twice the mask's size, centred on it: only the mask's part shows.
+    auto* rt = static_cast<RectTransform*>(GameObject::CreateUI("Big", masked->transform())->transform());
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta({80, 80});
+    rt->gameObject()->AddComponent<Image>()->color = Color::white;
+
+    GameObject* faded = Widget(canvas, 70, 120, 40, 40);
+    faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Widget(faded->transform(), 0, 0, 40, 40)->AddComponent<Image>()->color = Color::white;
+    Step();
+    Draw();
+    EXPECT_TRUE(Near(Pixel(40, 40), {255, 255, 255, 255}, 6)) << "inside the mask";
+    EXPECT_TRUE(Near(Pixel(10, 40), {0, 0, 0, 255}, 6)) << "left of the mask";
+    EXPECT_TRUE(Near(Pixel(40, 70), {0, 0, 0, 255}, 6)) << "above the mask";
+    EXPECT_NEAR(Pixel(90, 140).r, 128, 8) << "half the group's white over black";
+}
+
+// A world-space canvas (the level's billboard) is drawn in the level, where the camera sees it.
+TEST_F(RenderVisualTest, AWorldSpaceCanvasIsDrawnInTheLevel) {
+    TopCamera();
+    GameObject* board = GameObject::CreateUI("Board");
+    board->SetActive(false);  // a world-space canvas from the start, as a scene file makes it
+    auto* canvas = board->AddComponent<engine::Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    board->SetActive(true);
+    auto* rt = static_cast<RectTransform*>(board->transform());
+    rt->SetSizeDelta({100, 100});
+    // 100 canvas units make 2 world units; lying flat, facing the camera above.
+    board->transform()->SetLocalScale(Vector3::one * 0.02f);
+    board->transform()->SetPositionAndRotation({1.5f, 0, -2}, Quaternion::Euler(90, 0, 0));
+    auto* image = GameObject::CreateUI("Panel", board->transform())->AddComponent<Image>();
+    auto* panel = static_cast<RectTransform*>(image->transform());
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetSizeDelta({0, 0});
+    image->color = Color(0.9f, 0.2f, 0.6f);
+    Step();
+    Draw();
+    EXPECT_TRUE(Near(PixelAt({1.5f, 0, -2}), ToColor32(image->color), 10));
+    EXPECT_TRUE(Near(PixelAt({1.5f, 0, -3.5f}), kBackground, 6)) << "beyond its two units";
 }
 
 }  // namespace
