@@ -258,24 +258,31 @@ GLuint SceneRenderer::Impl::Upload(const Bitmap& bitmap, bool repeat, bool mipma
     return texture;
 }
 
-GLuint SceneRenderer::Impl::MaterialTexture(const std::string& name) {
-    if (name.empty()) return whiteTexture;
-    const std::string key = "t:" + name;
+GLuint SceneRenderer::Impl::NamedTexture(const std::string& key, const std::function<const Bitmap*()>& find,
+                                         bool repeat) {
     if (auto it = namedTextures.find(key); it != namedTextures.end()) return it->second;
-    const Bitmap* bitmap = runtime.Get<TextureLibrary>().Texture(name);
-    GLuint texture = bitmap ? Upload(*bitmap, true, true) : whiteTexture;
+    const Bitmap* bitmap = find();
+    GLuint texture = bitmap ? Upload(*bitmap, repeat, true) : whiteTexture;
     namedTextures[key] = texture;
     return texture;
 }
 
+GLuint SceneRenderer::Impl::MaterialTexture(const std::string& name) {
+    if (name.empty()) return whiteTexture;
+    // Material textures repeat (a belt's stripes scroll); sprites stop at their edges.
+    return NamedTexture(
+        "t:" + name, [&] { return runtime.Get<TextureLibrary>().Texture(name); }, true);
+}
+
 GLuint SceneRenderer::Impl::SpriteTexture(const std::string& name) {
     if (name.empty()) return whiteTexture;
-    const std::string key = "s:" + name;
-    if (auto it = namedTextures.find(key); it != namedTextures.end()) return it->second;
-    const SpriteImage* sprite = runtime.Get<TextureLibrary>().Sprite(name);
-    GLuint texture = sprite ? Upload(sprite->bitmap, false, true) : whiteTexture;
-    namedTextures[key] = texture;
-    return texture;
+    return NamedTexture(
+        "s:" + name,
+        [&]() -> const Bitmap* {
+            const SpriteImage* sprite = runtime.Get<TextureLibrary>().Sprite(name);
+            return sprite ? &sprite->bitmap : nullptr;
+        },
+        false);
 }
 
 GLuint SceneRenderer::Impl::AtlasTexture(const GlyphAtlas& atlas) {

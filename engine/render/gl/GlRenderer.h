@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +95,9 @@ struct SceneRenderer::Impl {
     GLuint SpriteTexture(const std::string& name);
     GLuint AtlasTexture(const GlyphAtlas& atlas);
     static GLuint Upload(const Bitmap& bitmap, bool repeat, bool mipmaps);
+    // The texture cached under `key`, uploaded from `find()` the first time (white when it finds
+    // nothing).
+    GLuint NamedTexture(const std::string& key, const std::function<const Bitmap*()>& find, bool repeat);
     // Uploaded on first use and again whenever the mesh changes.
     GlMesh* MeshFor(const Mesh& mesh);
     GlTarget& TargetFor(const RenderTexture& texture);
