@@ -1,8 +1,8 @@
 // The Animator's scene and prefab fields. Kept apart from Animator.cpp so that the playback code
 // does not depend on the serialization layer.
 #include "engine/anim/Animator.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EnumNames.h"
+#include "engine/assets/Registration.h"
 
 namespace engine {
 

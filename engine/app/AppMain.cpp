@@ -7,7 +7,8 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/GameWindow.h"
-#include "engine/app/InputScript.h"
+#include "engine/app/InputRecorder.h"
+#include "engine/app/InputScriptPlayer.h"
 #include "engine/app/PrefsCommand.h"
 #include "engine/app/RunReport.h"
 #include "engine/audio/AudioSystem.h"

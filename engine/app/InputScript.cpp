@@ -1,16 +1,12 @@
 #include "engine/app/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "engine/core/Debug.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -71,13 +67,10 @@ bool ReadSeconds(const json& value, double& out) {
     return std::isfinite(out) && out >= 0;
 }
 
-// Parses one event; returns false with `error` (without the "event [i]: " prefix).
-bool ParseEvent(const json& item, InputScript::Event& event, std::string& error) {
-    if (!item.is_object()) {
-        error = "not an object (each event is {\"t\": seconds, <action>: ...})";
-        return false;
-    }
-    const ActionName* action = nullptr;
+// The action an event names (null when it names none); false with `error` when a field is unknown
+// or two actions are given.
+bool FindAction(const json& item, const ActionName*& action, std::string& error) {
+    action = nullptr;
     for (const auto& [key, value] : item.items()) {
         if (key == "t" || key == "pointer" || key == "for" || key == "at") continue;
         const ActionName* found = nullptr;
@@ -93,25 +86,16 @@ bool ParseEvent(const json& item, InputScript::Event& event, std::string& error)
         }
         action = found;
     }
-    if (!item.contains("t")) {
-        error = "missing \"t\" (seconds since the script started)";
-        return false;
-    }
-    if (!ReadSeconds(item["t"], event.t)) {
-        error = "\"t\" must be a number of seconds >= 0, not " + item["t"].dump();
-        return false;
-    }
-    if (!action) {
-        error = "no action: give one of " + ActionList();
-        return false;
-    }
-    event.type = action->type;
-    const std::string name(action->name);
-    const json& value = item[name];
+    return true;
+}
 
+// "pointer", "for" and "at": which actions take them and what they hold.
+bool ReadModifiers(const json& item, const ActionName& action, InputScript::Event& event,
+                   std::string& error) {
+    const std::string name(action.name);
     if (item.contains("pointer")) {
         const json& p = item["pointer"];
-        if (!action->usesPointer) {
+        if (!action.usesPointer) {
             error = "\"pointer\" does not apply to \"" + name + "\"";
             return false;
         }
@@ -122,7 +106,7 @@ bool ParseEvent(const json& item, InputScript::Event& event, std::string& error)
         event.pointer = p.get<int>();
     }
     if (item.contains("for")) {
-        if (!action->usesHold) {
+        if (!action.usesHold) {
             error = "\"for\" does not apply to \"" + name + "\"";
             return false;
         }
@@ -146,7 +130,53 @@ bool ParseEvent(const json& item, InputScript::Event& event, std::string& error)
         }
         event.at = at;
     }
+    return true;
+}
 
+bool ReadKey(const json& value, const std::string& name, KeyCode& key, std::string& error) {
+    if (!value.is_string()) {
+        error = "\"" + name + "\" must be a key name such as \"Space\" or \"W\", not " + value.dump();
+        return false;
+    }
+    std::optional<KeyCode> found = KeyCodeFromName(value.get<std::string>());
+    if (!found) {
+        error = "unknown key " + value.dump();
+        return false;
+    }
+    key = *found;
+    return true;
+}
+
+bool ReadDrag(const json& value, InputScript::Event& event, std::string& error) {
+    const std::string shape = "\"drag\" must be {\"from\": [x, y], \"to\": [x, y], \"duration\": seconds}";
+    if (!value.is_object()) {
+        error = shape + ", not " + value.dump();
+        return false;
+    }
+    for (const auto& [key, v] : value.items()) {
+        if (key != "from" && key != "to" && key != "duration") {
+            error = shape + "; unknown field \"" + key + "\"";
+            return false;
+        }
+    }
+    if (!value.contains("from") || !ReadPoint(value["from"], event.position)) {
+        error = shape + "; \"from\" is missing or not a point";
+        return false;
+    }
+    if (!value.contains("to") || !ReadPoint(value["to"], event.to)) {
+        error = shape + "; \"to\" is missing or not a point";
+        return false;
+    }
+    if (!value.contains("duration") || !ReadSeconds(value["duration"], event.duration)) {
+        error = shape + "; \"duration\" is missing or not a number of seconds >= 0";
+        return false;
+    }
+    return true;
+}
+
+// The value of the event's action: a point, a direction, a key name, a drag, or true for "cancel".
+bool ReadActionValue(const json& value, const std::string& name, InputScript::Event& event,
+                     std::string& error) {
     switch (event.type) {
         case Type::Down:
         case Type::Move:
@@ -171,48 +201,38 @@ bool ParseEvent(const json& item, InputScript::Event& event, std::string& error)
             return true;
         case Type::Key:
         case Type::KeyDown:
-        case Type::KeyUp: {
-            if (!value.is_string()) {
-                error = "\"" + name + "\" must be a key name such as \"Space\" or \"W\", not " + value.dump();
-                return false;
-            }
-            std::optional<KeyCode> key = KeyCodeFromName(value.get<std::string>());
-            if (!key) {
-                error = "unknown key " + value.dump();
-                return false;
-            }
-            event.key = *key;
-            return true;
-        }
-        case Type::Drag: {
-            const std::string shape =
-                "\"drag\" must be {\"from\": [x, y], \"to\": [x, y], \"duration\": seconds}";
-            if (!value.is_object()) {
-                error = shape + ", not " + value.dump();
-                return false;
-            }
-            for (const auto& [key, v] : value.items()) {
-                if (key != "from" && key != "to" && key != "duration") {
-                    error = shape + "; unknown field \"" + key + "\"";
-                    return false;
-                }
-            }
-            if (!value.contains("from") || !ReadPoint(value["from"], event.position)) {
-                error = shape + "; \"from\" is missing or not a point";
-                return false;
-            }
-            if (!value.contains("to") || !ReadPoint(value["to"], event.to)) {
-                error = shape + "; \"to\" is missing or not a point";
-                return false;
-            }
-            if (!value.contains("duration") || !ReadSeconds(value["duration"], event.duration)) {
-                error = shape + "; \"duration\" is missing or not a number of seconds >= 0";
-                return false;
-            }
-            return true;
-        }
+        case Type::KeyUp:
+            return ReadKey(value, name, event.key, error);
+        case Type::Drag:
+            return ReadDrag(value, event, error);
     }
     return true;
+}
+
+// Parses one event; returns false with `error` (without the "event [i]: " prefix).
+bool ParseEvent(const json& item, InputScript::Event& event, std::string& error) {
+    if (!item.is_object()) {
+        error = "not an object (each event is {\"t\": seconds, <action>: ...})";
+        return false;
+    }
+    const ActionName* action = nullptr;
+    if (!FindAction(item, action, error)) return false;
+    if (!item.contains("t")) {
+        error = "missing \"t\" (seconds since the script started)";
+        return false;
+    }
+    if (!ReadSeconds(item["t"], event.t)) {
+        error = "\"t\" must be a number of seconds >= 0, not " + item["t"].dump();
+        return false;
+    }
+    if (!action) {
+        error = "no action: give one of " + ActionList();
+        return false;
+    }
+    event.type = action->type;
+    if (!ReadModifiers(item, *action, event, error)) return false;
+    const std::string name(action->name);
+    return ReadActionValue(item[name], name, event, error);
 }
 
 // Plays the expanded steps against pointer and key states and reports the first step that cannot
@@ -278,20 +298,7 @@ bool CheckConsistency(const std::vector<InputScript::Event>& events, const std::
     return true;
 }
 
-// The shortest decimal text that reads back as the same float, as a JSON number.
-json FloatNumber(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return json(std::strtod(std::string(buffer, result.ptr).c_str(), nullptr));
-}
-
-json PointJson(Vector2 p) {
-    return json::array({FloatNumber(p.x), FloatNumber(p.y)});
-}
-
 }  // namespace
-
-// --- InputScript ----------------------------------------------------------------------------
 
 std::optional<InputScript> InputScript::Parse(const json& script, std::string& error) {
     if (!script.is_array()) {
@@ -409,223 +416,6 @@ std::vector<InputAction> InputScript::Expand(const InputScriptOptions& options,
     std::stable_sort(out.begin(), out.end(),
                      [](const InputAction& a, const InputAction& b) { return a.time < b.time; });
     return out;
-}
-
-// --- InputScriptPlayer ----------------------------------------------------------------------
-
-namespace {
-// Script times and the simulated clock are both sums of floating-point steps.
-constexpr double kTimeSlack = 1e-9;
-}  // namespace
-
-InputScriptPlayer::InputScriptPlayer(Runtime& runtime)
-    : runtime_(runtime), input_(runtime.Get<InputSystem>()) {}
-
-void InputScriptPlayer::Play(const InputScript& script, const InputScriptOptions& options) {
-    const Vector2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
-    actions_ = script.Expand(options, centre);
-    next_ = 0;
-    glides_.clear();
-    startTime_ = runtime_.time().realTime;
-}
-
-void InputScriptPlayer::Stop() {
-    actions_.clear();
-    next_ = 0;
-    glides_.clear();
-}
-
-bool InputScriptPlayer::isPlaying() const {
-    return next_ < actions_.size() || !glides_.empty();
-}
-
-void InputScriptPlayer::OnInput() {
-    if (!isPlaying()) return;
-    const double elapsed = runtime_.time().realTime - startTime_;
-    using Kind = InputAction::Kind;
-    while (next_ < actions_.size() && actions_[next_].time <= elapsed + kTimeSlack) {
-        const InputAction& a = actions_[next_++];
-        switch (a.kind) {
-            case Kind::Down:
-                input_.PointerDown(a.pointer, a.position);
-                break;
-            case Kind::Move:
-                input_.PointerMove(a.pointer, a.position);
-                break;
-            case Kind::Up:
-                input_.PointerUp(a.pointer, a.position);
-                break;
-            case Kind::Cancel:
-                input_.PointerCancel(a.pointer);
-                break;
-            case Kind::KeyDown:
-                input_.KeyDown(a.key);
-                break;
-            case Kind::KeyUp:
-                input_.KeyUp(a.key);
-                break;
-            case Kind::Glide:
-                glides_.push_back(a);
-                break;
-        }
-    }
-    // Drags in progress move once per frame; the step at their end time lands them exactly.
-    std::erase_if(glides_, [&](const InputAction& g) { return g.time + g.duration <= elapsed + kTimeSlack; });
-    for (const InputAction& g : glides_) {
-        const float fraction = static_cast<float>((elapsed - g.time) / g.duration);
-        input_.PointerMove(g.pointer, Vector2::Lerp(g.position, g.to, fraction));
-    }
-}
-
-// --- InputRecorder --------------------------------------------------------------------------
-
-InputRecorder::InputRecorder(Runtime& runtime) : runtime_(runtime), input_(runtime.Get<InputSystem>()) {}
-
-InputRecorder::~InputRecorder() {
-    Stop();
-}
-
-bool InputRecorder::Start(const std::filesystem::path& file, std::string& error) {
-    Stop();
-    out_.open(file, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out_) {
-        error = "cannot write the input recording " + file.string();
-        return false;
-    }
-    file_ = file;
-    writeFailed_ = false;
-    out_ << "[";
-    closingAt_ = out_.tellp();
-    out_ << "\n]\n";
-    out_.flush();
-    Begin();
-    return true;
-}
-
-void InputRecorder::Start() {
-    Stop();
-    Begin();
-}
-
-void InputRecorder::Begin() {
-    recorded_ = json::array();
-    frame_.clear();
-    startTime_ = runtime_.time().realTime;
-    ignoredPointers_ = input_.PointersDown();
-    ignoredKeys_ = input_.KeysHeld();
-    pointerToken_ = input_.pointerApplied.Subscribe([this](const PointerEvent& e) { OnPointer(e); });
-    keyToken_ = input_.keyApplied.Subscribe([this](const KeyEvent& e) { OnKey(e); });
-    recording_ = true;
-}
-
-void InputRecorder::Stop() {
-    if (!recording_) return;
-    WriteFrame();
-    input_.pointerApplied.Unsubscribe(pointerToken_);
-    input_.keyApplied.Unsubscribe(keyToken_);
-    recording_ = false;
-    if (out_.is_open()) out_.close();
-}
-
-void InputRecorder::OnPointer(const PointerEvent& event) {
-    auto ignored = std::find(ignoredPointers_.begin(), ignoredPointers_.end(), event.pointerId);
-    if (ignored != ignoredPointers_.end()) {
-        if (event.type == PointerEvent::Type::Up || event.type == PointerEvent::Type::Cancel)
-            ignoredPointers_.erase(ignored);
-        return;
-    }
-    if (event.type == PointerEvent::Type::Move) {
-        // Keep one move per pointer and frame: the last position is what the frame settles on.
-        for (auto it = frame_.rbegin(); it != frame_.rend(); ++it) {
-            if ((*it).value("pointer", 0) != event.pointerId || (*it).contains("keyDown") ||
-                (*it).contains("keyUp"))
-                continue;
-            if (it->contains("move")) {
-                (*it)["move"] = PointJson(event.position);
-                return;
-            }
-            break;
-        }
-    }
-    json e;
-    switch (event.type) {
-        case PointerEvent::Type::Down:
-            e["down"] = PointJson(event.position);
-            break;
-        case PointerEvent::Type::Move:
-            e["move"] = PointJson(event.position);
-            break;
-        case PointerEvent::Type::Up:
-            e["up"] = PointJson(event.position);
-            break;
-        case PointerEvent::Type::Cancel:
-            e["cancel"] = true;
-            break;
-    }
-    if (event.pointerId != 0) e["pointer"] = event.pointerId;
-    Append(std::move(e));
-}
-
-void InputRecorder::OnKey(const KeyEvent& event) {
-    auto ignored = std::find(ignoredKeys_.begin(), ignoredKeys_.end(), event.key);
-    if (ignored != ignoredKeys_.end()) {
-        if (!event.down) ignoredKeys_.erase(ignored);
-        return;
-    }
-    json e;
-    e[event.down ? "keyDown" : "keyUp"] = std::string(KeyCodeName(event.key));
-    Append(std::move(e));
-}
-
-void InputRecorder::Append(json event) {
-    // Times are cut (not rounded) to microseconds, so that a replay never sees an event a frame
-    // later than it was recorded.
-    const double elapsed = runtime_.time().realTime - startTime_;
-    event["t"] = std::floor(elapsed * 1e6 + 1e-6) / 1e6;
-    frame_.push_back(std::move(event));
-}
-
-void InputRecorder::WriteFrame() {
-    for (json& e : frame_) {
-        if (out_.is_open() && !writeFailed_) {
-            out_.seekp(closingAt_);
-            out_ << (recorded_.empty() ? "\n  " : ",\n  ") << e.dump();
-            closingAt_ = out_.tellp();
-            out_ << "\n]\n";
-        }
-        recorded_.push_back(std::move(e));
-    }
-    frame_.clear();
-    if (out_.is_open() && !writeFailed_) {
-        out_.flush();
-        if (!out_) {
-            writeFailed_ = true;
-            Debug::LogError("InputRecorder: writing " + file_.string() +
-                            " failed; the recording stops there");
-        }
-    }
-}
-
-void InputRecorder::OnEndOfFrame() {
-    if (recording_ && !frame_.empty()) WriteFrame();
-}
-
-void InputRecorder::OnShutdown() {
-    Stop();
-}
-
-// --- Command line helpers -------------------------------------------------------------------
-
-bool StartInputScript(Runtime& runtime, const std::filesystem::path& file, std::string& error,
-                      const InputScriptOptions& options) {
-    std::optional<InputScript> script = InputScript::Load(file, error);
-    if (!script) return false;
-    runtime.Get<InputScriptPlayer>().Play(*script, options);
-    return true;
-}
-
-bool StartInputRecording(Runtime& runtime, const std::filesystem::path& file, std::string& error) {
-    return runtime.Get<InputRecorder>().Start(file, error);
 }
 
 }  // namespace engine

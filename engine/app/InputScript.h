@@ -1,8 +1,9 @@
 #pragma once
-// Input scripts: timed pointer and key events in a JSON file, played into InputSystem as the real
-// clock passes (headless runs with --input FILE, and tests), and the recorder that writes the same
-// format from live input (--record-input FILE), so that a level played once becomes a regression
-// test. The format is described in docs/input.md:
+// Input scripts: timed pointer and key events in a JSON file. InputScriptPlayer
+// (InputScriptPlayer.h) plays one into the InputSystem as the real clock passes (headless runs with
+// --input FILE, and tests); InputRecorder (InputRecorder.h) writes the same format from live input
+// (--record-input FILE), so that a level played once becomes a regression test. The format is
+// described in docs/input.md:
 //
 //     [{"t": 1.0, "down": [540, 400]}, {"t": 1.1, "move": [600, 400]}, {"t": 2.0, "up": [600, 400]},
 //      {"t": 3.0, "stick": [0, 1], "for": 1.5}, {"t": 5, "key": "Space"}, {"t": 6, "tap": [100, 200]},
@@ -11,18 +12,15 @@
 // Times are seconds of the real clock since the script started; positions are screen pixels with
 // the origin at the bottom-left corner.
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/app/Input.h"
-#include "engine/core/Runtime.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -79,82 +77,5 @@ public:
 private:
     std::vector<Event> events_;
 };
-
-// Plays a script into the InputSystem of its Runtime. Runs just before the input phase applies
-// events (Order -110), so that an event due at real time t is seen by the first frame whose real
-// clock reaches t.
-class InputScriptPlayer : public RuntimeSubsystem {
-public:
-    explicit InputScriptPlayer(Runtime& runtime);
-
-    // Starts `script` now (its time 0 is the current real clock), replacing one that is playing.
-    void Play(const InputScript& script, const InputScriptOptions& options = {});
-    void Stop();
-    // True while steps remain.
-    bool isPlaying() const;
-
-    int Order() const override { return -110; }
-    void OnInput() override;
-
-private:
-    Runtime& runtime_;
-    InputSystem& input_;
-    std::vector<InputAction> actions_;
-    size_t next_ = 0;
-    std::vector<InputAction> glides_;  // drags in progress
-    double startTime_ = 0;
-};
-
-// Records the input applied at each input phase in the script format, writing it to a file as it
-// goes (the file is a complete JSON list after every frame, so a crash loses nothing). Moves of
-// one pointer within a frame are kept as the last one. Events of a pointer or key that was already
-// down when recording started are left out until it is released.
-class InputRecorder : public RuntimeSubsystem {
-public:
-    explicit InputRecorder(Runtime& runtime);
-    ~InputRecorder() override;
-
-    // Starts recording into `file` (created or truncated). False with `error` when it cannot be
-    // written.
-    bool Start(const std::filesystem::path& file, std::string& error);
-    // Starts recording in memory only (tests).
-    void Start();
-    void Stop();
-    bool isRecording() const { return recording_; }
-    // Everything recorded since Start, as a script.
-    const nlohmann::json& recorded() const { return recorded_; }
-
-    void OnEndOfFrame() override;
-    void OnShutdown() override;
-
-private:
-    void Begin();
-    void OnPointer(const PointerEvent& event);
-    void OnKey(const KeyEvent& event);
-    void Append(nlohmann::json event);
-    void WriteFrame();
-
-    Runtime& runtime_;
-    InputSystem& input_;
-    bool recording_ = false;
-    double startTime_ = 0;
-    EventToken pointerToken_ = 0;
-    EventToken keyToken_ = 0;
-    std::vector<int> ignoredPointers_;
-    std::vector<KeyCode> ignoredKeys_;
-    nlohmann::json recorded_ = nlohmann::json::array();
-    std::vector<nlohmann::json> frame_;  // this frame's events, not yet written
-    std::filesystem::path file_;
-    std::fstream out_;
-    std::streamoff closingAt_ = 0;  // where the list's closing bracket is written
-    bool writeFailed_ = false;
-};
-
-// For the command line. --input FILE: loads the script and starts playing it; false with a
-// message that names the file, the event and what is wrong (the program then refuses to start).
-bool StartInputScript(Runtime& runtime, const std::filesystem::path& file, std::string& error,
-                      const InputScriptOptions& options = {});
-// --record-input FILE: records the run's input into FILE.
-bool StartInputRecording(Runtime& runtime, const std::filesystem::path& file, std::string& error);
 
 }  // namespace engine

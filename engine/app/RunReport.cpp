@@ -1,6 +1,9 @@
 #include "engine/app/RunReport.h"
 
 #include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManagerState.h"
@@ -8,14 +11,46 @@
 
 namespace engine {
 
-void RunReport::Set(std::string_view key, nlohmann::json value) {
-    Runtime::Current().Get<RunReport>().SetValue(key, std::move(value));
+struct RunReport::Values {
+    std::map<std::string, nlohmann::json, std::less<>> byKey;
+
+    static void Set(std::string_view key, nlohmann::json value) {
+        Runtime::Current().Get<RunReport>().values_->byKey[std::string(key)] = std::move(value);
+    }
+};
+
+RunReport::RunReport() : values_(std::make_unique<Values>()) {}
+RunReport::~RunReport() = default;
+
+void RunReport::Set(std::string_view key, bool value) {
+    Values::Set(key, value);
+}
+void RunReport::Set(std::string_view key, const char* value) {
+    Values::Set(key, value);
+}
+void RunReport::Set(std::string_view key, const std::string& value) {
+    Values::Set(key, value);
+}
+void RunReport::Set(std::string_view key, std::string_view value) {
+    Values::Set(key, std::string(value));
+}
+void RunReport::Set(std::string_view key, const nlohmann::json& value) {
+    Values::Set(key, value);
+}
+void RunReport::SetNumber(std::string_view key, double value) {
+    Values::Set(key, value);
+}
+void RunReport::SetInteger(std::string_view key, long long value) {
+    Values::Set(key, value);
+}
+void RunReport::SetUnsigned(std::string_view key, unsigned long long value) {
+    Values::Set(key, value);
 }
 
 nlohmann::json RunReport::Get(std::string_view key) {
     RunReport& report = Runtime::Current().Get<RunReport>();
     report.collecting.Raise();
-    const auto& values = report.values();
+    const auto& values = report.values_->byKey;
     auto it = values.find(key);
     return it == values.end() ? nlohmann::json() : it->second;
 }
@@ -63,7 +98,7 @@ nlohmann::json BuildRunReport(Runtime& runtime) {
         merged[key] = value;
     if (RunReport* extra = runtime.Find<RunReport>()) {
         extra->collecting.Raise();
-        for (const auto& [key, value] : extra->values())
+        for (const auto& [key, value] : extra->values_->byKey)
             merged[key] = value;
     }
     for (auto& [key, value] : merged)

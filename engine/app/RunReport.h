@@ -14,11 +14,12 @@
 // "level") or replace an object is kept whole, as written.
 
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
@@ -27,8 +28,27 @@ namespace engine {
 
 class RunReport : public RuntimeSubsystem {
 public:
-    // Sets `key` ("level.isWin") to `value` in the current Runtime's report.
-    static void Set(std::string_view key, nlohmann::json value);
+    RunReport();
+    ~RunReport() override;
+
+    // Sets `key` ("level.isWin") to `value` in the current Runtime's report: a flag, a number, a
+    // text, or any JSON value.
+    static void Set(std::string_view key, bool value);
+    template <class Number>
+    requires(std::is_arithmetic_v<Number> &&
+             !std::is_same_v<Number, bool>) static void Set(std::string_view key, Number value) {
+        if constexpr (std::is_floating_point_v<Number>) {
+            SetNumber(key, static_cast<double>(value));
+        } else if constexpr (std::is_signed_v<Number>) {
+            SetInteger(key, static_cast<long long>(value));
+        } else {
+            SetUnsigned(key, static_cast<unsigned long long>(value));
+        }
+    }
+    static void Set(std::string_view key, const char* value);  // text (not a flag)
+    static void Set(std::string_view key, const std::string& value);
+    static void Set(std::string_view key, std::string_view value);
+    static void Set(std::string_view key, const nlohmann::json& value);
     // The value of `key` as the report would give it now (after `collecting`), or null.
     static nlohmann::json Get(std::string_view key);
 
@@ -36,13 +56,14 @@ public:
     // with the token when the subscriber goes.
     engine::Event<> collecting;
 
-    const std::map<std::string, nlohmann::json, std::less<>>& values() const { return values_; }
-    void SetValue(std::string_view key, nlohmann::json value) {
-        values_[std::string(key)] = std::move(value);
-    }
-
 private:
-    std::map<std::string, nlohmann::json, std::less<>> values_;
+    friend nlohmann::json BuildRunReport(Runtime& runtime);
+    struct Values;
+    static void SetNumber(std::string_view key, double value);
+    static void SetInteger(std::string_view key, long long value);
+    static void SetUnsigned(std::string_view key, unsigned long long value);
+
+    std::unique_ptr<Values> values_;
 };
 
 // The report of `runtime` as it stands.

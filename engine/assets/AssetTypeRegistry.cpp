@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 
@@ -78,12 +80,11 @@ bool AssetTypeRegistry::ReadFields(const AssetTypeInfo& type, void* record, cons
     return true;
 }
 
-nlohmann::json AssetTypeRegistry::WriteFields(const AssetTypeInfo& type, const void* record,
-                                              SaveContext& context) {
-    nlohmann::json fields = nlohmann::json::object();
+void AssetTypeRegistry::WriteFields(const AssetTypeInfo& type, const void* record, SaveContext& context,
+                                    nlohmann::json& out) {
+    out = nlohmann::json::object();
     for (const AssetFieldInfo& field : type.fields)
-        fields[field.name] = field.write(record, context);
-    return fields;
+        field.write(record, context, out[field.name]);
 }
 
 namespace detail {
@@ -99,9 +100,12 @@ bool ReadRecordValue(std::type_index type, void* record, const nlohmann::json& v
     return AssetTypeRegistry::ReadFields(*info, record, value, context, error);
 }
 
-nlohmann::json WriteRecordValue(std::type_index type, const void* record, SaveContext& context) {
-    const AssetTypeInfo* info = AssetTypeRegistry::Find(type);
-    return info ? AssetTypeRegistry::WriteFields(*info, record, context) : nlohmann::json();
+void WriteRecordValue(std::type_index type, const void* record, SaveContext& context, nlohmann::json& out) {
+    if (const AssetTypeInfo* info = AssetTypeRegistry::Find(type)) {
+        AssetTypeRegistry::WriteFields(*info, record, context, out);
+    } else {
+        out = nullptr;
+    }
 }
 
 std::shared_ptr<const void> ReadRegisteredAsset(std::type_index type, std::string_view name,

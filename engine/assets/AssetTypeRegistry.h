@@ -1,6 +1,7 @@
 #pragma once
-// Settings assets: plain data records (not components) that are loaded by name, like the
-// engine's ScriptableObjects. Register the type and its fields once, in a .cpp:
+// Settings assets: plain data records (not components) that are loaded by name and shared by
+// everything that loads them. A type and its fields are registered once, in its .cpp, with
+// ENGINE_REGISTER_ASSET (engine/assets/Registration.h):
 //
 //     ENGINE_REGISTER_ASSET(FirebaseSettingsData) {
 //         r.Field("isDebugLog", &FirebaseSettingsData::isDebugLog)
@@ -22,17 +23,19 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/assets/ComponentRegistry.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
+
+class LoadContext;
+class SaveContext;
 
 struct AssetFieldInfo {
     std::string name;
     std::function<bool(void* record, const nlohmann::json& value, LoadContext& context, std::string& error)>
         read;
-    std::function<nlohmann::json(const void* record, SaveContext& context)> write;
+    // Writes the field of `record` as JSON into `out`.
+    std::function<void(const void* record, SaveContext& context, nlohmann::json& out)> write;
 };
 
 struct AssetTypeInfo {
@@ -55,57 +58,9 @@ public:
     // errors; fields left out are left alone.
     static bool ReadFields(const AssetTypeInfo& type, void* record, const nlohmann::json& fields,
                            LoadContext& context, std::string& error);
-    static nlohmann::json WriteFields(const AssetTypeInfo& type, const void* record, SaveContext& context);
+    // Writes every field of `record` into `out`, a JSON object.
+    static void WriteFields(const AssetTypeInfo& type, const void* record, SaveContext& context,
+                            nlohmann::json& out);
 };
-
-template <class T>
-class AssetRegistration {
-public:
-    explicit AssetRegistration(AssetTypeInfo& info) : info_(info) {}
-
-    template <class F>
-    AssetRegistration& Field(std::string name, F T::*member) {
-        for (const AssetFieldInfo& existing : info_.fields)
-            if (existing.name == name)
-                detail::ReportRegistrationProblem("asset type '" + info_.name + "' registers field '" + name +
-                                                  "' twice");
-        AssetFieldInfo field;
-        field.name = std::move(name);
-        field.read = [member](void* record, const nlohmann::json& value, LoadContext& ctx,
-                              std::string& error) {
-            return FieldCodec<F>::Read(static_cast<T*>(record)->*member, value, ctx, error);
-        };
-        field.write = [member](const void* record, SaveContext& ctx) {
-            return FieldCodec<F>::Write(static_cast<const T*>(record)->*member, ctx);
-        };
-        info_.fields.push_back(std::move(field));
-        return *this;
-    }
-
-private:
-    AssetTypeInfo& info_;
-};
-
-namespace detail {
-template <class T>
-bool RegisterAssetType(std::string_view spelled, void (*describe)(AssetRegistration<T>&)) {
-    static_assert(std::is_default_constructible_v<T>, "settings assets must be default constructible");
-    AssetTypeInfo& info = AssetTypeRegistry::Define(UnqualifiedTypeName(spelled), std::type_index(typeid(T)));
-    info.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
-    AssetRegistration<T> registration(info);
-    describe(registration);
-    return true;
-}
-
-}  // namespace detail
 
 }  // namespace engine
-
-#define ENGINE_REGISTER_ASSET(Type)                                                                         \
-    static void ENGINE_REGISTER_CONCAT(engineDescribeAsset_,                                                \
-                                       __LINE__)(::engine::AssetRegistration<Type> & r);                    \
-    [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(engineAssetRegistered_, __LINE__) =           \
-        ::engine::detail::RegisterAssetType<Type>(#Type,                                                    \
-                                                  &ENGINE_REGISTER_CONCAT(engineDescribeAsset_, __LINE__)); \
-    static void ENGINE_REGISTER_CONCAT(engineDescribeAsset_,                                                \
-                                       __LINE__)([[maybe_unused]] ::engine::AssetRegistration<Type> & r)

@@ -1,20 +1,12 @@
 #pragma once
 // The component registry: every component type that scenes, prefabs or the debug inspector can
-// name registers once, with its serializable fields and the methods that can be called by name
-// (SendMessage, animation events, editor-bound events). Registration is static, in the .cpp that
-// implements the component:
+// name, with its serializable fields and the methods that can be called by name (SendMessage,
+// animation events, editor-bound events). This header is for looking types up; a .cpp that
+// registers a type includes engine/assets/Registration.h instead, which declares
+// ENGINE_REGISTER_COMPONENT and the field codecs.
 //
-//     ENGINE_REGISTER_COMPONENT(CatMovement) {
-//         r.Field("speed", &CatMovement::speed)
-//          .Field("goTank", &CatMovement::goTank)       // Ref<GameObject>: {"ref": "Tank"}
-//          .Field("rb", &CatMovement::rb)               // Ref<Rigidbody>:  {"ref": "."}
-//          .Field("objSkins", &CatMovement::objSkins)   // std::vector<Ref<GameObject>>
-//          .Method("HideCat", &CatMovement::HideCat);
-//     }
-//
-// The JSON name of a type is its unqualified C++ name. Field types are read and written by
-// FieldCodec<F> (FieldCodec.h); enums are written by member name (ENGINE_ENUM in EnumNames.h).
-// The registry lives for the whole process; the pointers it returns never dangle.
+// The JSON name of a type is its unqualified C++ name. The registry lives for the whole process;
+// the pointers it returns never dangle.
 
 #include <functional>
 #include <memory>
@@ -23,11 +15,10 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/MessageRegistry.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -46,8 +37,9 @@ struct FieldInfo {
     std::function<bool(Component& component, const nlohmann::json& value, LoadContext& context,
                        std::string& error)>
         read;
-    // The field's current value as JSON (the debug inspector, dumps, round trips in tests).
-    std::function<nlohmann::json(const Component& component, SaveContext& context)> write;
+    // Writes the field's current value as JSON into `out` (the debug inspector, copies of live
+    // objects, round trips in tests).
+    std::function<void(const Component& component, SaveContext& context, nlohmann::json& out)> write;
 };
 
 struct ComponentTypeInfo {
@@ -100,35 +92,12 @@ public:
     static std::vector<std::string> Problems();
 };
 
-template <class T>
-class ComponentRegistration {
-public:
-    explicit ComponentRegistration(ComponentTypeInfo& info) : info_(info) {}
-
-    template <class F>
-    ComponentRegistration& Field(std::string name, F T::*member);
-    ComponentRegistration& Method(std::string name, void (T::*method)()) {
-        info_.methods.push_back(name);
-        MessageRegistry::Register(std::type_index(typeid(T)), std::move(name),
-                                  [method](Component& c) { (static_cast<T&>(c).*method)(); });
-        return *this;
-    }
-    // Fields and methods of the registered base type B are inherited.
-    template <class B>
-    ComponentRegistration& Base();
-
-private:
-    ComponentTypeInfo& info_;
-};
-
 namespace detail {
-std::string UnqualifiedTypeName(std::string_view spelled);
-// The readable (demangled) C++ name of a type, for messages.
-std::string ReadableTypeName(const std::type_info& type);
-std::string ReadableTypeName(std::type_index type);
 // Records a registration mistake and prints it on stderr at once (registrations run at start-up).
 void ReportRegistrationProblem(std::string problem);
 
+// Whether the pointer that `thrower` throws converts to B*: the answer to "does a component of
+// that type fit a Ref<B> field?" before any component exists.
 template <class B>
 bool ThrownPointerConvertsTo(void (*thrower)()) {
     try {
@@ -140,85 +109,6 @@ bool ThrownPointerConvertsTo(void (*thrower)()) {
     }
     return false;
 }
-
-template <class T>
-void ThrowNullPointer() {
-    throw static_cast<T*>(nullptr);
-}
-
-template <class T>
-bool RegisterComponentType(std::string_view spelled, void (*describe)(ComponentRegistration<T>&)) {
-    ComponentTypeInfo& info =
-        ComponentRegistry::Define(UnqualifiedTypeName(spelled), std::type_index(typeid(T)));
-    info.callbacks = FrameCallbacksOf<T>();
-    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    info.throwPointer = &ThrowNullPointer<T>;
-    info.catchesPointer = &ThrownPointerConvertsTo<T>;
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
-    }
-    ComponentRegistration<T> registration(info);
-    describe(registration);
-    return true;
-}
 }  // namespace detail
 
 }  // namespace engine
-
-#include "engine/assets/FieldCodec.h"
-
-namespace engine {
-
-template <class T>
-template <class F>
-ComponentRegistration<T>& ComponentRegistration<T>::Field(std::string name, F T::*member) {
-    for (const FieldInfo& existing : info_.fields)
-        if (existing.name == name)
-            detail::ReportRegistrationProblem("component '" + info_.name + "' registers field '" + name +
-                                              "' twice");
-    FieldInfo field;
-    field.name = std::move(name);
-    field.read = [member](Component& c, const nlohmann::json& value, LoadContext& ctx, std::string& error) {
-        return FieldCodec<F>::Read(static_cast<T&>(c).*member, value, ctx, error);
-    };
-    field.write = [member](const Component& c, SaveContext& ctx) {
-        return FieldCodec<F>::Write(static_cast<const T&>(c).*member, ctx);
-    };
-    static_assert(std::is_default_constructible_v<F>, "serialized fields must be default constructible");
-    field.check = [](const nlohmann::json& value, LoadContext& ctx, std::string& error) {
-        F scratch{};
-        return FieldCodec<F>::Read(scratch, value, ctx, error);
-    };
-    info_.fields.push_back(std::move(field));
-    return *this;
-}
-
-template <class T>
-template <class B>
-ComponentRegistration<T>& ComponentRegistration<T>::Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    const ComponentTypeInfo* base = ComponentRegistry::Find(std::type_index(typeid(B)));
-    MessageRegistry::RegisterBase(std::type_index(typeid(T)), std::type_index(typeid(B)));
-    if (!base) {
-        // The base registers in another file whose static initialiser may not have run yet: take
-        // its entry now (Define finds or creates by type; the base's own registration names it).
-        base = &ComponentRegistry::Define("", std::type_index(typeid(B)));
-    }
-    info_.bases.push_back(base);
-    return *this;
-}
-
-}  // namespace engine
-
-#define ENGINE_REGISTER_CONCAT_INNER(a, b) a##b
-#define ENGINE_REGISTER_CONCAT(a, b) ENGINE_REGISTER_CONCAT_INNER(a, b)
-// Registers `Type` (which must be visible unqualified or qualified at the point of use). The
-// braces that follow are the body of a function taking `r`, a ComponentRegistration<Type>&.
-#define ENGINE_REGISTER_COMPONENT(Type)                                                                    \
-    static void ENGINE_REGISTER_CONCAT(engineDescribe_,                                                    \
-                                       __LINE__)(::engine::ComponentRegistration<Type> & r);               \
-    [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(engineRegistered_, __LINE__) =               \
-        ::engine::detail::RegisterComponentType<Type>(#Type,                                               \
-                                                      &ENGINE_REGISTER_CONCAT(engineDescribe_, __LINE__)); \
-    static void ENGINE_REGISTER_CONCAT(engineDescribe_,                                                    \
-                                       __LINE__)([[maybe_unused]] ::engine::ComponentRegistration<Type> & r)

@@ -2,6 +2,8 @@
 // Engine-internal: a scene or prefab document after reading and checking, ready to be created any
 // number of times. Placed prefabs are already expanded into it (with their overrides applied), and
 // every reference has been resolved to a node of the tree, so creating it cannot fail on data.
+// The tree holds field values as JSON, so this header (included only by the loader's own files)
+// takes the whole JSON library.
 
 #include <memory>
 #include <optional>

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/DocumentLinker.h"
 #include "engine/core/JsonReading.h"
 #include "engine/core/MessageRegistry.h"
@@ -71,6 +73,66 @@ bool ReadFloats(const nlohmann::json& value, const char* names, int count, float
     return true;
 }
 
+bool IsNull(const nlohmann::json& value) {
+    return value.is_null();
+}
+
+void WriteNull(nlohmann::json& out) {
+    out = nullptr;
+}
+
+bool ListSize(const nlohmann::json& value, size_t& size, std::string& error) {
+    if (!value.is_array()) {
+        error = "expected a list, got " + Describe(value);
+        return false;
+    }
+    size = value.size();
+    return true;
+}
+
+const nlohmann::json& ListElement(const nlohmann::json& list, size_t index) {
+    return list[index];
+}
+
+void WriteEmptyList(nlohmann::json& out) {
+    out = nlohmann::json::array();
+}
+
+nlohmann::json& AppendToList(nlohmann::json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+
+void WriteAssetName(const std::string& name, nlohmann::json& out) {
+    out = nlohmann::json{{"asset", name}};
+}
+
+bool ReadEnumMember(const nlohmann::json& value, const std::vector<EnumMember>& members, size_t& index,
+                    std::string& error) {
+    for (size_t i = 0; i < members.size(); ++i) {
+        const bool named = value.is_string() && value.get<std::string>() == members[i].name;
+        const bool numbered =
+            !value.is_string() && value.is_number_integer() && members[i].value == value.get<long long>();
+        if (named || numbered) {
+            index = i;
+            return true;
+        }
+    }
+    std::string names;
+    for (const EnumMember& member : members)
+        names += (names.empty() ? "" : ", ") + std::string(member.name);
+    error = "expected one of " + names + ", got " + Describe(value);
+    return false;
+}
+
+void WriteEnumMember(std::string_view name, long long value, nlohmann::json& out) {
+    if (name.empty()) {
+        out = value;
+    } else {
+        out = std::string(name);
+    }
+}
+
 }  // namespace codec
 
 using codec::Describe;
@@ -84,8 +146,8 @@ bool FieldCodec<bool>::Read(bool& out, const json& value, LoadContext&, std::str
     out = value.get<bool>();
     return true;
 }
-json FieldCodec<bool>::Write(const bool& value, SaveContext&) {
-    return value;
+void FieldCodec<bool>::Write(const bool& value, SaveContext&, json& out) {
+    out = value;
 }
 
 bool FieldCodec<int>::Read(int& out, const json& value, LoadContext&, std::string& error) {
@@ -125,8 +187,8 @@ bool FieldCodec<int>::Read(int& out, const json& value, LoadContext&, std::strin
     error = "expected a whole number, got " + Describe(value);
     return false;
 }
-json FieldCodec<int>::Write(const int& value, SaveContext&) {
-    return value;
+void FieldCodec<int>::Write(const int& value, SaveContext&, json& out) {
+    out = value;
 }
 
 bool FieldCodec<float>::Read(float& out, const json& value, LoadContext&, std::string& error) {
@@ -142,8 +204,8 @@ bool FieldCodec<float>::Read(float& out, const json& value, LoadContext&, std::s
     out = static_cast<float>(number);
     return true;
 }
-json FieldCodec<float>::Write(const float& value, SaveContext&) {
-    return value;
+void FieldCodec<float>::Write(const float& value, SaveContext&, json& out) {
+    out = value;
 }
 
 bool FieldCodec<double>::Read(double& out, const json& value, LoadContext&, std::string& error) {
@@ -154,8 +216,8 @@ bool FieldCodec<double>::Read(double& out, const json& value, LoadContext&, std:
     out = value.get<double>();
     return true;
 }
-json FieldCodec<double>::Write(const double& value, SaveContext&) {
-    return value;
+void FieldCodec<double>::Write(const double& value, SaveContext&, json& out) {
+    out = value;
 }
 
 bool FieldCodec<std::string>::Read(std::string& out, const json& value, LoadContext&, std::string& error) {
@@ -166,8 +228,8 @@ bool FieldCodec<std::string>::Read(std::string& out, const json& value, LoadCont
     out = value.get<std::string>();
     return true;
 }
-json FieldCodec<std::string>::Write(const std::string& value, SaveContext&) {
-    return value;
+void FieldCodec<std::string>::Write(const std::string& value, SaveContext&, json& out) {
+    out = value;
 }
 
 bool FieldCodec<Vector2>::Read(Vector2& out, const json& value, LoadContext&, std::string& error) {
@@ -176,8 +238,8 @@ bool FieldCodec<Vector2>::Read(Vector2& out, const json& value, LoadContext&, st
     out = {v[0], v[1]};
     return true;
 }
-json FieldCodec<Vector2>::Write(const Vector2& value, SaveContext&) {
-    return json::array({value.x, value.y});
+void FieldCodec<Vector2>::Write(const Vector2& value, SaveContext&, json& out) {
+    out = json::array({value.x, value.y});
 }
 
 bool FieldCodec<Vector3>::Read(Vector3& out, const json& value, LoadContext&, std::string& error) {
@@ -186,8 +248,8 @@ bool FieldCodec<Vector3>::Read(Vector3& out, const json& value, LoadContext&, st
     out = {v[0], v[1], v[2]};
     return true;
 }
-json FieldCodec<Vector3>::Write(const Vector3& value, SaveContext&) {
-    return json::array({value.x, value.y, value.z});
+void FieldCodec<Vector3>::Write(const Vector3& value, SaveContext&, json& out) {
+    out = json::array({value.x, value.y, value.z});
 }
 
 bool FieldCodec<Vector4>::Read(Vector4& out, const json& value, LoadContext&, std::string& error) {
@@ -196,8 +258,8 @@ bool FieldCodec<Vector4>::Read(Vector4& out, const json& value, LoadContext&, st
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
-json FieldCodec<Vector4>::Write(const Vector4& value, SaveContext&) {
-    return json::array({value.x, value.y, value.z, value.w});
+void FieldCodec<Vector4>::Write(const Vector4& value, SaveContext&, json& out) {
+    out = json::array({value.x, value.y, value.z, value.w});
 }
 
 bool FieldCodec<Quaternion>::Read(Quaternion& out, const json& value, LoadContext&, std::string& error) {
@@ -219,9 +281,9 @@ bool FieldCodec<Quaternion>::Read(Quaternion& out, const json& value, LoadContex
     out = Quaternion::Euler(v[0], v[1], v[2]);
     return true;
 }
-json FieldCodec<Quaternion>::Write(const Quaternion& value, SaveContext&) {
+void FieldCodec<Quaternion>::Write(const Quaternion& value, SaveContext&, json& out) {
     const Vector3 euler = value.eulerAngles();
-    return json::array({euler.x, euler.y, euler.z});
+    out = json::array({euler.x, euler.y, euler.z});
 }
 
 bool FieldCodec<Color>::Read(Color& out, const json& value, LoadContext&, std::string& error) {
@@ -245,8 +307,8 @@ bool FieldCodec<Color>::Read(Color& out, const json& value, LoadContext&, std::s
     error = "expected a colour [r, g, b, a] or \"#RRGGBB\", got " + Describe(value);
     return false;
 }
-json FieldCodec<Color>::Write(const Color& value, SaveContext&) {
-    return json::array({value.r, value.g, value.b, value.a});
+void FieldCodec<Color>::Write(const Color& value, SaveContext&, json& out) {
+    out = json::array({value.r, value.g, value.b, value.a});
 }
 
 bool FieldCodec<LayerMask>::Read(LayerMask& out, const json& value, LoadContext&, std::string& error) {
@@ -281,15 +343,18 @@ bool FieldCodec<LayerMask>::Read(LayerMask& out, const json& value, LoadContext&
     out = LayerMask(mask);
     return true;
 }
-json FieldCodec<LayerMask>::Write(const LayerMask& value, SaveContext&) {
+void FieldCodec<LayerMask>::Write(const LayerMask& value, SaveContext&, json& out) {
     json names = json::array();
     for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
         if (!value.Contains(layer)) continue;
         std::string name = LayerMask::LayerToName(layer);
-        if (name.empty()) return value.value;  // an unnamed layer: only the number says it
+        if (name.empty()) {
+            out = value.value;  // an unnamed layer: only the number says it
+            return;
+        }
         names.push_back(name);
     }
-    return names;
+    out = std::move(names);
 }
 
 bool FieldCodec<Prefab>::Read(Prefab& out, const json& value, LoadContext& context, std::string& error) {
@@ -308,9 +373,12 @@ bool FieldCodec<Prefab>::Read(Prefab& out, const json& value, LoadContext& conte
     out = std::move(prefab);
     return true;
 }
-json FieldCodec<Prefab>::Write(const Prefab& value, SaveContext&) {
-    if (value.name().empty()) return nullptr;
-    return json{{"asset", value.name()}};
+void FieldCodec<Prefab>::Write(const Prefab& value, SaveContext&, json& out) {
+    if (value.name().empty()) {
+        out = nullptr;
+    } else {
+        codec::WriteAssetName(value.name(), out);
+    }
 }
 
 bool FieldCodec<PersistentEvent>::Read(PersistentEvent& out, const json& value, LoadContext& context,
@@ -368,18 +436,23 @@ bool FieldCodec<PersistentEvent>::Read(PersistentEvent& out, const json& value, 
     out = std::move(event);
     return true;
 }
-json FieldCodec<PersistentEvent>::Write(const PersistentEvent& value, SaveContext& context) {
+void FieldCodec<PersistentEvent>::Write(const PersistentEvent& value, SaveContext& context, json& out) {
     json calls = json::array();
     for (const PersistentEvent::Call& call : value.persistentCalls()) {
         // Through the component, so that a copy can keep a target outside the copied objects.
         Component* receiver = PersistentEvent::Receiver(call);
-        json target = receiver ? context.WriteReference(receiver) : context.WriteReference(call.target.Get());
+        json target;
+        if (receiver) {
+            context.WriteReference(receiver, target);
+        } else {
+            context.WriteReference(call.target.Get(), target);
+        }
         if (target.is_object() && target.contains("ref") &&
             (target.size() == 1 || (target.size() == 2 && target.value("component", "") == call.component)))
             target = target["ref"];
         calls.push_back({{"target", target}, {"component", call.component}, {"method", call.method}});
     }
-    return calls;
+    out = std::move(calls);
 }
 
 }  // namespace engine

@@ -25,8 +25,12 @@
 //     struct engine::FieldCodec<AnimationCurve> {
 //         static bool Read(AnimationCurve& out, const nlohmann::json& value, engine::LoadContext& context,
 //                          std::string& error);
-//         static nlohmann::json Write(const AnimationCurve& value, engine::SaveContext& context);
+//         static void Write(const AnimationCurve& value, engine::SaveContext& context, nlohmann::json& out);
 //     };
+//
+// Write fills `out` rather than returning the JSON, so that registering a field needs only the JSON
+// library's forward header: the codec templates here handle JSON through the out-of-line helpers
+// of namespace codec, and only the .cpp files that implement codecs include the whole library.
 
 #include <cstdint>
 #include <limits>
@@ -37,7 +41,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EnumNames.h"
@@ -64,13 +68,37 @@ std::string Describe(const nlohmann::json& value);
 bool ReadAssetName(const nlohmann::json& value, std::string& name, std::string& error);
 // Reads `count` floats from a list or from an object with exactly the keys `names` ("xyzw").
 bool ReadFloats(const nlohmann::json& value, const char* names, int count, float* out, std::string& error);
+
+// The pieces of JSON handling the codec templates below need.
+bool IsNull(const nlohmann::json& value);
+void WriteNull(nlohmann::json& out);
+// The number of elements of a list; false with `error` when `value` is not a list.
+bool ListSize(const nlohmann::json& value, size_t& size, std::string& error);
+const nlohmann::json& ListElement(const nlohmann::json& list, size_t index);
+// Makes `out` an empty list; AppendToList adds a null element and returns it to be written (the
+// reference lasts until the next append).
+void WriteEmptyList(nlohmann::json& out);
+nlohmann::json& AppendToList(nlohmann::json& list);
+// {"asset": "Name"}
+void WriteAssetName(const std::string& name, nlohmann::json& out);
+
+struct EnumMember {
+    std::string_view name;
+    long long value;
+};
+// The index in `members` of the member that `value` names (by name, or by number); false with
+// `error` listing the names otherwise.
+bool ReadEnumMember(const nlohmann::json& value, const std::vector<EnumMember>& members, size_t& index,
+                    std::string& error);
+// The member's name, or its number when it has none.
+void WriteEnumMember(std::string_view name, long long value, nlohmann::json& out);
 }  // namespace codec
 
 namespace detail {
 // Nested records: types registered with ENGINE_REGISTER_ASSET used as field values.
 bool ReadRecordValue(std::type_index type, void* record, const nlohmann::json& value, LoadContext& context,
                      std::string& error);
-nlohmann::json WriteRecordValue(std::type_index type, const void* record, SaveContext& context);
+void WriteRecordValue(std::type_index type, const void* record, SaveContext& context, nlohmann::json& out);
 }  // namespace detail
 
 // Class types with no codec of their own are read as nested records; a type that is not
@@ -82,8 +110,8 @@ struct FieldCodec {
     static bool Read(F& out, const nlohmann::json& value, LoadContext& context, std::string& error) {
         return detail::ReadRecordValue(std::type_index(typeid(F)), &out, value, context, error);
     }
-    static nlohmann::json Write(const F& value, SaveContext& context) {
-        return detail::WriteRecordValue(std::type_index(typeid(F)), &value, context);
+    static void Write(const F& value, SaveContext& context, nlohmann::json& out) {
+        detail::WriteRecordValue(std::type_index(typeid(F)), &value, context, out);
     }
 };
 
@@ -91,7 +119,7 @@ struct FieldCodec {
     template <>                                                                                             \
     struct FieldCodec<Type> {                                                                               \
         static bool Read(Type& out, const nlohmann::json& value, LoadContext& context, std::string& error); \
-        static nlohmann::json Write(const Type& value, SaveContext& context);                               \
+        static void Write(const Type& value, SaveContext& context, nlohmann::json& out);                    \
     }
 
 ENGINE_DECLARE_FIELD_CODEC(bool);
@@ -117,29 +145,24 @@ struct FieldCodec<E> {
                   "enum fields need their member names: declare them with ENGINE_ENUM (EnumNames.h)");
 
     static bool Read(E& out, const nlohmann::json& value, LoadContext&, std::string& error) {
-        if (value.is_string()) {
-            if (auto member = EnumFromName<E>(value.get<std::string>())) {
-                out = *member;
-                return true;
-            }
-        } else if (value.is_number_integer()) {
-            for (const auto& entry : EnumMembers<E>()) {
-                if (static_cast<long long>(entry.value) == value.get<long long>()) {
-                    out = entry.value;
-                    return true;
-                }
-            }
-        }
-        std::string names;
-        for (const auto& entry : EnumMembers<E>())
-            names += (names.empty() ? "" : ", ") + entry.name;
-        error = "expected one of " + names + ", got " + codec::Describe(value);
-        return false;
+        size_t index = 0;
+        if (!codec::ReadEnumMember(value, Members(), index, error)) return false;
+        out = EnumMembers<E>()[index].value;
+        return true;
     }
-    static nlohmann::json Write(const E& value, SaveContext&) {
-        std::string_view name = EnumName(value);
-        if (name.empty()) return static_cast<long long>(value);
-        return std::string(name);
+    static void Write(const E& value, SaveContext&, nlohmann::json& out) {
+        codec::WriteEnumMember(EnumName(value), static_cast<long long>(value), out);
+    }
+
+private:
+    static const std::vector<codec::EnumMember>& Members() {
+        static const std::vector<codec::EnumMember> members = [] {
+            std::vector<codec::EnumMember> list;
+            for (const auto& entry : EnumMembers<E>())
+                list.push_back({entry.name, static_cast<long long>(entry.value)});
+            return list;
+        }();
+        return members;
     }
 };
 
@@ -147,15 +170,13 @@ template <class F>
 struct FieldCodec<std::vector<F>> {
     static bool Read(std::vector<F>& out, const nlohmann::json& value, LoadContext& context,
                      std::string& error) {
-        if (!value.is_array()) {
-            error = "expected a list, got " + codec::Describe(value);
-            return false;
-        }
+        size_t size = 0;
+        if (!codec::ListSize(value, size, error)) return false;
         std::vector<F> items;
-        items.reserve(value.size());
-        for (size_t i = 0; i < value.size(); ++i) {
+        items.reserve(size);
+        for (size_t i = 0; i < size; ++i) {
             F item{};
-            if (!FieldCodec<F>::Read(item, value[i], context, error)) {
+            if (!FieldCodec<F>::Read(item, codec::ListElement(value, i), context, error)) {
                 error = "element " + std::to_string(i) + ": " + error;
                 return false;
             }
@@ -164,13 +185,12 @@ struct FieldCodec<std::vector<F>> {
         out = std::move(items);
         return true;
     }
-    static nlohmann::json Write(const std::vector<F>& value, SaveContext& context) {
-        nlohmann::json list = nlohmann::json::array();
+    static void Write(const std::vector<F>& value, SaveContext& context, nlohmann::json& out) {
+        codec::WriteEmptyList(out);
         for (size_t i = 0; i < value.size(); ++i) {
             const F item = value[i];  // a copy, so that std::vector<bool> works too
-            list.push_back(FieldCodec<F>::Write(item, context));
+            FieldCodec<F>::Write(item, context, codec::AppendToList(out));
         }
-        return list;
     }
 };
 
@@ -206,7 +226,7 @@ ReferenceTarget TargetFor() {
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(Ref<T>& out, const nlohmann::json& value, LoadContext& context, std::string& error) {
-        if (value.is_null()) {
+        if (codec::IsNull(value)) {
             out = nullptr;
             return true;
         }
@@ -216,8 +236,8 @@ struct FieldCodec<Ref<T>> {
         out = Ref<T>(object ? dynamic_cast<T*>(object) : nullptr);
         return true;
     }
-    static nlohmann::json Write(const Ref<T>& value, SaveContext& context) {
-        return context.WriteReference(value.Get());
+    static void Write(const Ref<T>& value, SaveContext& context, nlohmann::json& out) {
+        context.WriteReference(value.Get(), out);
     }
 };
 
@@ -225,7 +245,7 @@ template <class T>
 struct FieldCodec<std::shared_ptr<const T>> {
     static bool Read(std::shared_ptr<const T>& out, const nlohmann::json& value, LoadContext&,
                      std::string& error) {
-        if (value.is_null()) {
+        if (codec::IsNull(value)) {
             out = nullptr;
             return true;
         }
@@ -240,10 +260,12 @@ struct FieldCodec<std::shared_ptr<const T>> {
         out = std::move(asset);
         return true;
     }
-    static nlohmann::json Write(const std::shared_ptr<const T>& value, SaveContext&) {
-        std::optional<std::string> name = Resources::NameOf<T>(value.get());
-        if (!name) return nullptr;
-        return nlohmann::json{{"asset", *name}};
+    static void Write(const std::shared_ptr<const T>& value, SaveContext&, nlohmann::json& out) {
+        if (std::optional<std::string> name = Resources::NameOf<T>(value.get())) {
+            codec::WriteAssetName(*name, out);
+        } else {
+            codec::WriteNull(out);
+        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "engine/assets/LoadContext.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -18,12 +20,13 @@ Prefab LoadContext::LoadPrefab(std::string_view name, std::string& error) {
     return Resources::TryLoadPrefab(name, error);
 }
 
-nlohmann::json SaveContext::WriteReference(const Object* target) {
-    if (!target) return nullptr;
+void SaveContext::WriteReference(const Object* target, nlohmann::json& out) {
+    out = nullptr;
+    if (!target) return;
     const auto* object = dynamic_cast<const GameObject*>(target);
     const auto* component = dynamic_cast<const Component*>(target);
     if (component) object = component->gameObject();
-    if (!object) return nullptr;
+    if (!object) return;
     std::string path;
     for (const Transform* t = object->transform(); t; t = t->parent())
         path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
@@ -32,7 +35,7 @@ nlohmann::json SaveContext::WriteReference(const Object* target) {
         if (const ComponentTypeInfo* type = ComponentRegistry::Find(std::type_index(typeid(*component))))
             reference["component"] = type->name;
     }
-    return reference;
+    out = std::move(reference);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -60,8 +60,9 @@ public:
 class SaveContext {
 public:
     virtual ~SaveContext() = default;
-    // The JSON that names `target` (a GameObject or a component); null JSON for null.
-    virtual nlohmann::json WriteReference(const Object* target);
+    // Writes the JSON that names `target` (a GameObject or a component) into `out`; null JSON for
+    // null.
+    virtual void WriteReference(const Object* target, nlohmann::json& out);
 };
 
 }  // namespace engine

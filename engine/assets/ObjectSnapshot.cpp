@@ -20,7 +20,10 @@ public:
     SnapshotSaveContext(const GameObject& root, std::vector<ObjectId>& externals)
         : root_(root), externals_(externals) {}
 
-    nlohmann::json WriteReference(const Object* target) override {
+    void WriteReference(const Object* target, nlohmann::json& out) override { out = Reference(target); }
+
+private:
+    nlohmann::json Reference(const Object* target) {
         if (!target) return nullptr;
         const auto* object = dynamic_cast<const GameObject*>(target);
         const auto* component = dynamic_cast<const Component*>(target);
@@ -41,7 +44,6 @@ public:
         return reference;
     }
 
-private:
     bool Inside(const GameObject& object) const {
         return &object == &root_ || object.transform()->IsChildOf(root_.transform());
     }
@@ -94,7 +96,7 @@ public:
             for (const FieldInfo* field : type->AllFields()) {
                 FieldValue value;
                 value.field = field;
-                value.value = field->write(*component, context_);
+                field->write(*component, context_, value.value);
                 value.scope = scope;
                 copy.fields.push_back(std::move(value));
             }

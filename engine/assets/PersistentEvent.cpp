@@ -1,6 +1,7 @@
 #include "engine/assets/PersistentEvent.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/MessageRegistry.h"
 

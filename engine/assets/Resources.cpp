@@ -2,6 +2,8 @@
 
 #include "engine/core/JsonReading.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 std::shared_ptr<const void> ResourceCache::Find(std::type_index type, std::string_view name) const {
@@ -64,5 +66,26 @@ void Resources::LogLoadFailure(std::string_view kind, std::string_view name, con
     Debug::LogError("Resources: cannot load " + std::string(kind) + " asset '" + std::string(name) +
                     "': " + error);
 }
+
+namespace detail {
+
+std::shared_ptr<const void> ReadFolderAsset(std::string_view folder, std::string_view name,
+                                            FolderAssetReader read, std::string& error) {
+    std::optional<std::filesystem::path> path = Resources::PathOf(folder, name);
+    if (!path) {
+        error = "'" + std::string(name) + "' is not a valid asset name";
+        return nullptr;
+    }
+    std::optional<nlohmann::json> json = Resources::ReadJsonFile(*path, error);
+    if (!json) return nullptr;
+    AssetContext context{std::string(name), *path};
+    std::shared_ptr<const void> object = read(*json, context, error);
+    if (!object)
+        error =
+            Resources::DisplayPath(*path) + ": " + (error.empty() ? "the asset could not be read" : error);
+    return object;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -21,7 +21,7 @@
 #include <typeindex>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Runtime.h"
@@ -89,21 +89,19 @@ namespace detail {
 std::shared_ptr<const void> ReadRegisteredAsset(std::type_index type, std::string_view name,
                                                 std::string& error);
 
+// Reads assets/<folder>/<name>.json and hands the parsed document to `read` (a type's FromJson).
+using FolderAssetReader = std::shared_ptr<const void> (*)(const nlohmann::json& json,
+                                                          const AssetContext& context, std::string& error);
+std::shared_ptr<const void> ReadFolderAsset(std::string_view folder, std::string_view name,
+                                            FolderAssetReader read, std::string& error);
+
 template <class T>
 std::shared_ptr<const T> ReadFolderAsset(std::string_view name, std::string& error) {
-    std::optional<std::filesystem::path> path = Resources::PathOf(T::kAssetFolder, name);
-    if (!path) {
-        error = "'" + std::string(name) + "' is not a valid asset name";
-        return nullptr;
-    }
-    std::optional<nlohmann::json> json = Resources::ReadJsonFile(*path, error);
-    if (!json) return nullptr;
-    AssetContext context{std::string(name), *path};
-    std::shared_ptr<T> object = T::FromJson(*json, context, error);
-    if (!object)
-        error =
-            Resources::DisplayPath(*path) + ": " + (error.empty() ? "the asset could not be read" : error);
-    return object;
+    FolderAssetReader read = [](const nlohmann::json& json, const AssetContext& context,
+                                std::string& why) -> std::shared_ptr<const void> {
+        return T::FromJson(json, context, why);
+    };
+    return std::static_pointer_cast<const T>(ReadFolderAsset(T::kAssetFolder, name, read, error));
 }
 }  // namespace detail
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/JsonReading.h"

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 

@@ -1,5 +1,7 @@
 // Scene and prefab fields of the physics components.
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -106,9 +108,12 @@ bool engine::FieldCodec<engine::RigidbodyConstraints>::Read(RigidbodyConstraints
     return byName(value, out);
 }
 
-nlohmann::json engine::FieldCodec<engine::RigidbodyConstraints>::Write(const RigidbodyConstraints& value,
-                                                                       SaveContext&) {
-    if (std::string_view name = EnumName(value); !name.empty()) return std::string(name);
+void engine::FieldCodec<engine::RigidbodyConstraints>::Write(const RigidbodyConstraints& value, SaveContext&,
+                                                             nlohmann::json& out) {
+    if (std::string_view name = EnumName(value); !name.empty()) {
+        out = std::string(name);
+        return;
+    }
     // Whole groups first, then single axes.
     using RC = RigidbodyConstraints;
     nlohmann::json names = nlohmann::json::array();
@@ -120,5 +125,5 @@ nlohmann::json engine::FieldCodec<engine::RigidbodyConstraints>::Write(const Rig
             left = left & ~flag;
         }
     }
-    return names;
+    out = std::move(names);
 }

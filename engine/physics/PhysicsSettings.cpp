@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 std::shared_ptr<PhysicsSettings> PhysicsSettings::FromJson(const nlohmann::json& json, const AssetContext&,

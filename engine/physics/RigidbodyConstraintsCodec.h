@@ -10,5 +10,5 @@ template <>
 struct engine::FieldCodec<engine::RigidbodyConstraints> {
     static bool Read(RigidbodyConstraints& out, const nlohmann::json& value, LoadContext& context,
                      std::string& error);
-    static nlohmann::json Write(const RigidbodyConstraints& value, SaveContext& context);
+    static void Write(const RigidbodyConstraints& value, SaveContext& context, nlohmann::json& out);
 };

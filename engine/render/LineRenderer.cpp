@@ -1,6 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/JsonReading.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"

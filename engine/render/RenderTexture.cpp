@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonReading.h"
@@ -112,9 +114,9 @@ bool FieldCodec<std::shared_ptr<RenderTexture>>::Read(std::shared_ptr<RenderText
     return true;
 }
 
-nlohmann::json FieldCodec<std::shared_ptr<RenderTexture>>::Write(const std::shared_ptr<RenderTexture>& value,
-                                                                 SaveContext& context) {
-    return FieldCodec<std::shared_ptr<const RenderTexture>>::Write(value, context);
+void FieldCodec<std::shared_ptr<RenderTexture>>::Write(const std::shared_ptr<RenderTexture>& value,
+                                                       SaveContext& context, nlohmann::json& out) {
+    FieldCodec<std::shared_ptr<const RenderTexture>>::Write(value, context, out);
 }
 
 }  // namespace engine

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/LoadContext.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 
@@ -92,7 +92,7 @@ template <>
 struct FieldCodec<std::shared_ptr<RenderTexture>> {
     static bool Read(std::shared_ptr<RenderTexture>& out, const nlohmann::json& value, LoadContext& context,
                      std::string& error);
-    static nlohmann::json Write(const std::shared_ptr<RenderTexture>& value, SaveContext& context);
+    static void Write(const std::shared_ptr<RenderTexture>& value, SaveContext& context, nlohmann::json& out);
 };
 
 }  // namespace engine

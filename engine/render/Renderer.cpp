@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UIEventCodec.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"

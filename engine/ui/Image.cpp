@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 

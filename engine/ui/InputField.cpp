@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventCodec.h"
 

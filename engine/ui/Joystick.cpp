@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/app/Input.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"

@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
-#include "engine/assets/AssetTypeRegistry.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutUtility.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Mask.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

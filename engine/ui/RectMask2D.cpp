@@ -1,6 +1,6 @@
 #include "engine/ui/RectMask2D.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

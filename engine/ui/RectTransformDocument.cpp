@@ -5,6 +5,7 @@
 // still gives rotation, scale and local z; anchoredPosition, when given, places it in x and y.
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/assets/FieldCodec.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/PointerEventData.h"

@@ -1,7 +1,6 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/assets/AssetTypeRegistry.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"

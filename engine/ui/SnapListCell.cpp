@@ -1,6 +1,6 @@
 #include "engine/ui/SnapListCell.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/SnapScrollList.h"
 
 namespace engine {

@@ -14,8 +14,8 @@ struct FieldCodec<UIEvent<Args...>> {
                      std::string& error) {
         return FieldCodec<PersistentEvent>::Read(out.persistent, value, context, error);
     }
-    static nlohmann::json Write(const UIEvent<Args...>& value, SaveContext& context) {
-        return FieldCodec<PersistentEvent>::Write(value.persistent, context);
+    static void Write(const UIEvent<Args...>& value, SaveContext& context, nlohmann::json& out) {
+        FieldCodec<PersistentEvent>::Write(value.persistent, context, out);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/Input.h"
 #include "engine/app/RunReport.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include "game/cat/JoystickLevelStart.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Joystick.h"
 #include "game/level/ManagerUI.h"

@@ -1,6 +1,6 @@
 #include "game/level/ActionEndPopup.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "game/level/CanvasLoader.h"
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/StringFormat.h"

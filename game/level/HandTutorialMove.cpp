@@ -1,6 +1,6 @@
 #include "game/level/HandTutorialMove.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {

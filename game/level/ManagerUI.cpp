@@ -1,8 +1,8 @@
 #include "game/level/ManagerUI.h"
 
 #include "engine/app/RunReport.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StringFormat.h"

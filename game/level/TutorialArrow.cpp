@@ -1,7 +1,7 @@
 #include "game/level/TutorialArrow.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/police/PoliceAnimationCallback.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/cat/CatMovement.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/RunReport.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,6 +1,6 @@
 #include "game/settings/BackgroundMusicSource.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "game/settings/KeepOnlyFirst.h"
 #include "game/settings/SoundController.h"
 #include "game/startup/UserData.h"

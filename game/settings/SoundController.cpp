@@ -1,6 +1,6 @@
 #include "game/settings/SoundController.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/Button.h"
 #include "game/level/ManagerUI.h"
 #include "game/settings/BackgroundMusicSource.h"

@@ -1,6 +1,6 @@
 #include "game/startup/DebugGame.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
 #include "game/startup/LevelSequence.h"
 #include "game/startup/MainController.h"

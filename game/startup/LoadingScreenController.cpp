@@ -1,6 +1,6 @@
 #include "game/startup/LoadingScreenController.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
 #include "engine/ui/UITweens.h"
 #include "game/startup/MainController.h"

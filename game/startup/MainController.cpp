@@ -1,6 +1,6 @@
 #include "game/startup/MainController.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/JsonReading.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/Application.h"

@@ -1,6 +1,6 @@
 #include "game/vision/TankGunVision.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "toolkit/common/OrbCommon.h"

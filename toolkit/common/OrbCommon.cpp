@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Application.h"
 #include "toolkit/common/ConnectionManager.h"

@@ -1,6 +1,6 @@
 #include "toolkit/common/OrbCommonCanvas.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "toolkit/common/OrbCommonPopupLoading.h"
 #include "toolkit/common/ToastNoVideo.h"
 

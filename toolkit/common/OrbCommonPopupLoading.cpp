@@ -1,6 +1,6 @@
 #include "toolkit/common/OrbCommonPopupLoading.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 
 namespace OrbToolKit {
 

@@ -1,6 +1,6 @@
 #include "toolkit/common/RotateLoop.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/ui/RectTransform.h"
 
 namespace OrbToolKit {

@@ -1,6 +1,6 @@
 #include "toolkit/firebase/FirebaseSettings.h"
 
-#include "engine/assets/AssetTypeRegistry.h"
+#include "engine/assets/Registration.h"
 
 namespace OrbToolKit {
 

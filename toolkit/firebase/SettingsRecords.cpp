@@ -1,6 +1,6 @@
 // The toolkit's small records that settings assets hold as nested objects or list entries.
 
-#include "engine/assets/AssetTypeRegistry.h"
+#include "engine/assets/Registration.h"
 #include "toolkit/firebase/AdKey.h"
 #include "toolkit/firebase/CustomAdjustEvent.h"
 #include "toolkit/firebase/CustomRemoteConfig.h"

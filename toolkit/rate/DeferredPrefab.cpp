@@ -1,5 +1,8 @@
 #include "toolkit/rate/DeferredPrefab.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 
 namespace OrbToolKit {
@@ -31,8 +34,11 @@ bool engine::FieldCodec<OrbToolKit::DeferredPrefab>::Read(OrbToolKit::DeferredPr
     return true;
 }
 
-nlohmann::json engine::FieldCodec<OrbToolKit::DeferredPrefab>::Write(const OrbToolKit::DeferredPrefab& value,
-                                                                     engine::SaveContext&) {
-    if (value.empty()) return nullptr;
-    return nlohmann::json{{"asset", value.name}};
+void engine::FieldCodec<OrbToolKit::DeferredPrefab>::Write(const OrbToolKit::DeferredPrefab& value,
+                                                           engine::SaveContext&, nlohmann::json& out) {
+    if (value.empty()) {
+        out = nullptr;
+    } else {
+        out = nlohmann::json{{"asset", value.name}};
+    }
 }

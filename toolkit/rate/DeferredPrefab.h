@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/LoadContext.h"
 #include "engine/assets/Prefab.h"
 
 namespace OrbToolKit {
@@ -30,5 +30,6 @@ template <>
 struct engine::FieldCodec<OrbToolKit::DeferredPrefab> {
     static bool Read(OrbToolKit::DeferredPrefab& out, const nlohmann::json& value,
                      engine::LoadContext& context, std::string& error);
-    static nlohmann::json Write(const OrbToolKit::DeferredPrefab& value, engine::SaveContext& context);
+    static void Write(const OrbToolKit::DeferredPrefab& value, engine::SaveContext& context,
+                      nlohmann::json& out);
 };

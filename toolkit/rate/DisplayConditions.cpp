@@ -1,7 +1,7 @@
 #include "toolkit/rate/DisplayConditions.h"
 
-#include "engine/assets/AssetTypeRegistry.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/Registration.h"
 
 namespace OrbToolKit {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"

@@ -1,6 +1,7 @@
 // Loading controllers: the parsed layer, defaults, and malformed documents rejected with a message
 // that names the entry (and, through Resources, the file).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AnimatorTestSupport.h"
 

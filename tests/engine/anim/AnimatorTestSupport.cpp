@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 
 using namespace engine;
 

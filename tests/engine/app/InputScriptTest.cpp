@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/app/InputScript.h"
+#include "engine/app/InputRecorder.h"
+#include "engine/app/InputScriptPlayer.h"
 #include "support/RuntimeFixture.h"
 
 using namespace engine;

@@ -2,8 +2,7 @@
 
 #include <sstream>
 
-#include "engine/assets/AssetTypeRegistry.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 
 namespace assetstest {
 

@@ -1,6 +1,7 @@
 // The component registry: names, duplicate names, inherited fields and base-typed references,
 // and the hook through which UI objects are created.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AssetsFixture.h"
 #include "engine/assets/ComponentRegistry.h"

@@ -1,9 +1,11 @@
 // Field values read from JSON: what each codec accepts, what it refuses, and that what it writes
 // reads back the same.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AssetsFixture.h"
 #include "engine/assets/FieldCodec.h"
+#include "support/WrittenJson.h"
 
 namespace assetstest {
 namespace {
@@ -43,7 +45,7 @@ protected:
         LoadContext load;
         T back{};
         std::string error;
-        EXPECT_TRUE(FieldCodec<T>::Read(back, FieldCodec<T>::Write(value, save), load, error)) << error;
+        EXPECT_TRUE(FieldCodec<T>::Read(back, testsupport::Written<T>(value, save), load, error)) << error;
         return back;
     }
 };
@@ -104,9 +106,9 @@ TEST_F(FieldCodecTest, LayerMasksByNameFromTheLayerSettings) {
                       {"[]", true, LayerMask(0)},
                       {R"(["Wal"])", false, {}, "unknown layer 'Wal'"},
                       {"\"Wall\"", false, {}, "expected a list of layer names"}});
-    EXPECT_EQ(
-        FieldCodec<LayerMask>::Write(LayerMask::GetMask({"Wall", "Cat"}), *std::make_unique<SaveContext>()),
-        json::parse(R"(["Cat", "Wall"])"));
+    EXPECT_EQ(testsupport::Written<LayerMask>(LayerMask::GetMask({"Wall", "Cat"}),
+                                              *std::make_unique<SaveContext>()),
+              json::parse(R"(["Cat", "Wall"])"));
     EXPECT_EQ(RoundTrip(LayerMask(1 << 20)).value, 1 << 20);  // an unnamed layer is written as a number
 }
 
@@ -120,7 +122,7 @@ TEST_F(FieldCodecTest, EnumsByDeclaredMemberName) {
                       {"7", false, {}, "expected one of incremental, yoyo, lookAround, got 7"},
                       {"\"lookaround\"", false, {}, "got \"lookaround\""}});
     SaveContext save;
-    EXPECT_EQ(FieldCodec<ProbeMode>::Write(ProbeMode::yoyo, save), json("yoyo"));
+    EXPECT_EQ(testsupport::Written<ProbeMode>(ProbeMode::yoyo, save), json("yoyo"));
 }
 
 TEST_F(FieldCodecTest, ListsAndAssets) {
@@ -140,7 +142,7 @@ TEST_F(FieldCodecTest, ListsAndAssets) {
         << error;
     EXPECT_EQ(settings->appName, "Cat Getaway");
     SaveContext save;
-    EXPECT_EQ(FieldCodec<Settings>::Write(settings, save), json::parse(R"({"asset": "ProbeSettings"})"));
+    EXPECT_EQ(testsupport::Written<Settings>(settings, save), json::parse(R"({"asset": "ProbeSettings"})"));
     EXPECT_FALSE(
         FieldCodec<Settings>::Read(settings, json::parse(R"({"asset": "Missing"})"), context, error));
     EXPECT_NE(error.find(AssetPaths(

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/RigidbodyConstraintsCodec.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/RuntimeFixture.h"
+#include "support/WrittenJson.h"
 
 using namespace engine;
 
@@ -101,8 +103,8 @@ TEST(RigidbodyConstraintsCodecTest, NamesListsAndNumbers) {
     EXPECT_FALSE(read(1, out, error));
 
     SaveContext save;
-    EXPECT_EQ(FieldCodec<RC>::Write(RC::FreezeAll, save), "FreezeAll");
-    EXPECT_EQ(FieldCodec<RC>::Write(RC::FreezePositionY | RC::FreezeRotation, save),
+    EXPECT_EQ(testsupport::Written<RC>(RC::FreezeAll, save), "FreezeAll");
+    EXPECT_EQ(testsupport::Written<RC>(RC::FreezePositionY | RC::FreezeRotation, save),
               nlohmann::json::array({"FreezeRotation", "FreezePositionY"}));
 }
 

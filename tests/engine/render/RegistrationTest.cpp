@@ -2,11 +2,13 @@
 // asset names from scene documents.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadContext.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DynamicJoystick.h"

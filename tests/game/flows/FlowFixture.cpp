@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/app/InputScript.h"
+#include "engine/app/InputScriptPlayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/cat/CatMovement.h"
 #include "game/level/ManagerUI.h"

@@ -2,6 +2,7 @@
 // advance and its replay wrap, and the popup buttons (next, replay, skip by video, skin shop).
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "LevelFixture.h"
 #include "engine/app/RunReport.h"
