@@ -1,5 +1,7 @@
 #pragma once
-// Everything a component usually needs from the engine core, in one include.
+// Everything a component usually needs from the engine core, in one include, for .cpp files.
+// Headers include the core headers they use instead, so that a file including them compiles no
+// more than it needs.
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"

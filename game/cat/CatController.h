@@ -16,7 +16,8 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/assets/PersistentEvent.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -2,7 +2,8 @@
 // FitCat: a volume that shrinks the cat to 0.9 while it is inside (a low passage). On entry it
 // remembers the cat's local scale; on exit it puts that scale back.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 namespace game {

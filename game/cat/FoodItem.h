@@ -2,7 +2,7 @@
 // FoodItem: the food pickup. When the cat enters its trigger the cat gets the food power
 // (CatMovement::OnEnableFoodPower), sound 3 plays and the food is destroyed.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -8,7 +8,9 @@
 // "normal" and no resources), the home group hides and the back button shows. Later presses find
 // the home group hidden and do nothing more, so a level start is tracked once per level.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Joystick;

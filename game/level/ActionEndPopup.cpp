@@ -1,7 +1,9 @@
 #include "game/level/ActionEndPopup.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 

@@ -3,7 +3,9 @@
 // time the popup is shown the label counts "Continue...(3)", "(2)", "(1)", "(0)" over 4 s of game
 // time; then the label hides and the continue control `objNext` scales in from nothing in 0.25 s.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Text;

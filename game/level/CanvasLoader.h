@@ -7,7 +7,10 @@
 // UpdateMap is a level-authoring operation (no game code calls it): it dresses the map with the
 // material set numbered `map`.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

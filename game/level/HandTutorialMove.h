@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

@@ -2,7 +2,9 @@
 // ShowHideObject: lets a button of the level screens show or hide another object (the home
 // menu's settings button opens the settings popup): bind the button's onClick to Show or Hide.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

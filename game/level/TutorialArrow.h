@@ -3,7 +3,8 @@
 // `animationDelay` seconds after the arrow is first shown and then every `animationTimestep`
 // seconds.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Animator;

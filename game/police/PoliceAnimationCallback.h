@@ -3,7 +3,9 @@
 // animation events. The catch clip calls OnCatCatched when the guard's hands reach the cat, and
 // EnableWallCheck later on.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class BoxCollider;

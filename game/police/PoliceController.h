@@ -18,7 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/police/PoliceActionType.h"
 #include "game/police/PoliceMoveType.h"

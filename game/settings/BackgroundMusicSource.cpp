@@ -1,6 +1,8 @@
 #include "game/settings/BackgroundMusicSource.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "game/settings/KeepOnlyFirst.h"
 #include "game/settings/SoundController.h"
 #include "game/startup/UserData.h"

@@ -4,7 +4,8 @@
 // becomes `instance` and keeps its object across scene loads; a later copy destroys its own object.
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

@@ -3,7 +3,10 @@
 // objects): the first component of its type becomes the instance and its object is kept across
 // scene loads; a later one (its scene loaded again) destroys its own object.
 
-#include "engine/core/Core.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneManagerState.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
 namespace game {

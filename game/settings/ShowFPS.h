@@ -2,7 +2,8 @@
 // ShowFPS: a frame-rate label. Each frame the smoothed frame time moves a tenth of the way toward
 // the real frame time, and the label reads "Fps: " + min(ceil(1 / deltaTime), 60).
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Text;

@@ -1,6 +1,10 @@
 #include "game/settings/SoundController.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/level/ManagerUI.h"
 #include "game/settings/BackgroundMusicSource.h"

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Button;

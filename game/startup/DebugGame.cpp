@@ -1,6 +1,8 @@
 #include "game/startup/DebugGame.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/StringFormat.h"
 #include "game/startup/LevelSequence.h"
 #include "game/startup/MainController.h"

@@ -4,7 +4,8 @@
 // player had got that far (LevelSequence::DebugJumpLevel) and loads that level's scene at once.
 // The panel hides itself when in-game debugging is disabled.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/InputField.h"
 
 namespace game {

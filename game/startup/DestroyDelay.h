@@ -2,7 +2,7 @@
 // DestroyDelay: destroys its own object `delay` seconds (game clock) after the object is first
 // enabled — short-lived effects and notices.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // KeepAcrossScenes: put it on a root object that must outlive scene loads (it moves the object
 // to the persistent scene when the object is created).
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -1,6 +1,11 @@
 #include "game/startup/LoadingScreenController.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/ui/UITweens.h"
 #include "game/startup/MainController.h"

@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

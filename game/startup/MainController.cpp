@@ -1,8 +1,13 @@
 #include "game/startup/MainController.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/JsonReading.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "game/settings/KeepOnlyFirst.h"

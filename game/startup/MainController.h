@@ -19,7 +19,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/ads/SolMobileAdImplement.h"
 
 namespace game {

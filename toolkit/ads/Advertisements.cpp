@@ -1,5 +1,11 @@
 #include "toolkit/ads/Advertisements.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/StaticRegistry.h"
 #include "toolkit/common/OrbCommon.h"
 
 namespace OrbToolKit {

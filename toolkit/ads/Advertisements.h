@@ -13,7 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace OrbToolKit {
 

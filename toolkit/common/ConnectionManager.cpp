@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "toolkit/common/OrbCommon.h"

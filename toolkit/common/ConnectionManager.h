@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
 #include "toolkit/common/ConnectionResult.h"
 
 namespace OrbToolKit {

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "toolkit/common/CommonSettings.h"
 #include "toolkit/common/ConnectionResult.h"
 

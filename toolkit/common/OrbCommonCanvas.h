@@ -2,7 +2,8 @@
 // The toolkit's overlay canvas, instantiated from the prefab "OrbCommonCanvas" under the OrbCommon
 // object. Its sorting order puts it above the game's canvases. Reach it through OrbCommon::UI().
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace OrbToolKit {
 

@@ -1,7 +1,10 @@
 #pragma once
 // A full-screen loading popup that blocks input while an ad is about to show.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace OrbToolKit {
 

@@ -10,7 +10,13 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/StaticRegistry.h"
 
 namespace OrbToolKit {
 

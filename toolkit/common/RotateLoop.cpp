@@ -1,6 +1,7 @@
 #include "toolkit/common/RotateLoop.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
 namespace OrbToolKit {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a rect transform about its z axis for ever: the loading popup's spinner.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class RectTransform;

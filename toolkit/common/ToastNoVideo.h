@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Image;

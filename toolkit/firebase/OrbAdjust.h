@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 #include "toolkit/firebase/AnalyticsParams.h"
 #include "toolkit/firebase/CustomAdjustEvent.h"
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Time.h"
 #include "toolkit/common/OrbCommon.h"
 #include "toolkit/common/OrbDebugLog.h"
 #include "toolkit/firebase/LevelTrackingVocabulary.h"

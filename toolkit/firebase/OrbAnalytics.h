@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "toolkit/firebase/AnalyticsParams.h"
 #include "toolkit/firebase/AnalyticsVocabulary.h"
 #include "toolkit/firebase/IAnalyticsBackend.h"

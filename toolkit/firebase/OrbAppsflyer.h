@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 #include "toolkit/firebase/AnalyticsParams.h"
 
 namespace OrbToolKit {

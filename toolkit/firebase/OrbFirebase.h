@@ -14,7 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "toolkit/firebase/FirebaseSettings.h"
 #include "toolkit/firebase/UserActiveData.h"
 

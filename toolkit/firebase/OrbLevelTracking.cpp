@@ -4,7 +4,11 @@
 #include <exception>
 #include <limits>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Time.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbFirebase.h"
 #include "toolkit/firebase/OrbFirebaseData.h"

@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "toolkit/firebase/LevelEvent.h"
 #include "toolkit/firebase/LevelTrackingVocabulary.h"
 

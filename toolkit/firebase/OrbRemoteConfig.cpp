@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/Coroutine.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/Http.h"
 #include "toolkit/common/OrbCommonConfig.h"

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
 #include "toolkit/firebase/AdKey.h"
 #include "toolkit/firebase/CustomRemoteConfig.h"
 

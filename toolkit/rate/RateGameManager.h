@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "toolkit/rate/DisplayConditions.h"
 #include "toolkit/rate/RateGameData.h"
 #include "toolkit/rate/RateOptions.h"
