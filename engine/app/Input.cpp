@@ -322,46 +322,42 @@ void InputSystem::UpdateVirtualStick() {
     if (x != 0.0f && y != 0.0f) virtualStick_.Normalize();
 }
 
-bool InputSystem::Button(int button) const {
+bool InputSystem::ButtonState(int button, bool Finger::*fingerState, bool Switch::*state) const {
     if (button == 0) {
         for (const Finger& f : fingers_)
-            if (f.id == 0) return f.down;
+            if (f.id == 0) return f.*fingerState;
         return false;
     }
-    return button > 0 && button < kButtonCount && buttons_[button].held;
+    return button > 0 && button < kButtonCount && buttons_[button].*state;
+}
+
+bool InputSystem::KeyState(KeyCode key, bool Switch::*state) const {
+    const int k = static_cast<int>(key);
+    return k > 0 && k < kKeyCount && keys_[k].*state;
+}
+
+bool InputSystem::Button(int button) const {
+    return ButtonState(button, &Finger::down, &Switch::held);
 }
 
 bool InputSystem::ButtonDown(int button) const {
-    if (button == 0) {
-        for (const Finger& f : fingers_)
-            if (f.id == 0) return f.began;
-        return false;
-    }
-    return button > 0 && button < kButtonCount && buttons_[button].pressed;
+    return ButtonState(button, &Finger::began, &Switch::pressed);
 }
 
 bool InputSystem::ButtonUp(int button) const {
-    if (button == 0) {
-        for (const Finger& f : fingers_)
-            if (f.id == 0) return f.ended;
-        return false;
-    }
-    return button > 0 && button < kButtonCount && buttons_[button].released;
+    return ButtonState(button, &Finger::ended, &Switch::released);
 }
 
 bool InputSystem::Key(KeyCode key) const {
-    const int k = static_cast<int>(key);
-    return k > 0 && k < kKeyCount && keys_[k].held;
+    return KeyState(key, &Switch::held);
 }
 
 bool InputSystem::KeyPressedThisFrame(KeyCode key) const {
-    const int k = static_cast<int>(key);
-    return k > 0 && k < kKeyCount && keys_[k].pressed;
+    return KeyState(key, &Switch::pressed);
 }
 
 bool InputSystem::KeyReleasedThisFrame(KeyCode key) const {
-    const int k = static_cast<int>(key);
-    return k > 0 && k < kKeyCount && keys_[k].released;
+    return KeyState(key, &Switch::released);
 }
 
 bool InputSystem::anyKey() const {

@@ -234,6 +234,10 @@ private:
     Outcome Apply(const RawEvent& event);
     Outcome ApplyPointer(const RawEvent& event);
     static Outcome ApplySwitch(Switch& s, bool down);
+    // One state (held, pressed or released this frame) of a mouse button or a key. Button 0 is
+    // pointer 0, whose finger keeps the state (down, began, ended).
+    bool ButtonState(int button, bool Finger::*fingerState, bool Switch::*state) const;
+    bool KeyState(KeyCode key, bool Switch::*state) const;
     Finger* FindFinger(int id);
     void RebuildTouches();
     void UpdateVirtualStick();
