@@ -26,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 // The start of a run shared by both loops: the wall clock, the input script and recording, the
 // first scene. 0 when the run can go on, else the exit status (the message is printed).
 int StartRun(Runtime& runtime, AppOptions& options, std::optional<DateTime>& startClock, bool machineZone) {
+    // The program keeps no in-memory copy of its log: that is for tests, and it would grow for the
+    // whole run.
+    runtime.log().SetCaptureEnabled(false);
     if (startClock) {
         if (machineZone) startClock->utcOffsetMinutes = WallClock::Now().utcOffsetMinutes;
         WallClock::Set(*startClock);
@@ -39,14 +42,15 @@ int StartRun(Runtime& runtime, AppOptions& options, std::optional<DateTime>& sta
         std::cerr << "catgetaway: " << error << "\n";
         return 2;
     }
-    const size_t logBefore = runtime.log().Captured().size();
+    // The last error logged while the first scene loads is what stderr names when it fails.
+    std::string why;
+    const int errorSink = runtime.log().AddSink([&why](const LogLine& line) {
+        if (line.type == LogType::Error) why = line.text;
+    });
     bool loaded =
         options.firstScene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.firstScene);
+    runtime.log().RemoveSink(errorSink);
     if (!loaded) {
-        std::string why;
-        const auto& lines = runtime.log().Captured();
-        for (size_t i = logBefore; i < lines.size(); ++i)
-            if (lines[i].type == LogType::Error) why = lines[i].text;
         std::cerr << "catgetaway: cannot start: "
                   << (why.empty() ? "the first scene could not be loaded" : why) << "\n";
         return 1;

@@ -8,7 +8,14 @@ namespace engine {
 
 void LogSystem::Write(LogType type, std::string_view text) {
     LogLine line{type, clock ? clock() : 0.0, std::string(text)};
-    if (captureEnabled_) captured_.push_back(line);
+    if (captureEnabled_) {
+        if (captured_.size() >= kCaptureLimit) {
+            const size_t drop = captured_.size() / 2;
+            captured_.erase(captured_.begin(), captured_.begin() + static_cast<std::ptrdiff_t>(drop));
+            dropped_ += drop;
+        }
+        captured_.push_back(line);
+    }
     // Copy: a sink may add or remove sinks.
     auto sinks = sinks_;
     for (const auto& entry : sinks)

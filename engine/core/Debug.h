@@ -3,6 +3,7 @@
 // --log file, and an in-memory capture tests read). Safe to call with no Runtime: the line then
 // goes to stderr only.
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
@@ -30,8 +31,13 @@ public:
     int AddSink(Sink sink);
     void RemoveSink(int id);
 
-    // In-memory capture, on by default; tests read it.
+    // In-memory capture, on by default; tests read it. It keeps the most recent lines: once it
+    // holds kCaptureLimit lines, the oldest half is dropped (a component that logs every frame
+    // must not grow it for the whole run). The reference lives as long as the LogSystem.
+    static constexpr size_t kCaptureLimit = 20000;
     const std::vector<LogLine>& Captured() const { return captured_; }
+    // Lines dropped from the front of the capture so far.
+    size_t DroppedCount() const { return dropped_; }
     void ClearCaptured() { captured_.clear(); }
     void SetCaptureEnabled(bool on) { captureEnabled_ = on; }
     // True when some captured line contains `fragment`.
@@ -49,6 +55,7 @@ private:
     };
     std::vector<SinkEntry> sinks_;
     std::vector<LogLine> captured_;
+    size_t dropped_ = 0;
     bool captureEnabled_ = true;
     int nextId_ = 1;
 };
