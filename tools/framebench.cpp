@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "engine/app/GameWindow.h"
-#include "engine/app/InputScript.h"
+#include "engine/app/InputScriptPlayer.h"
 #include "engine/assets/JsonSceneSource.h"
 #include "engine/core/Core.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace {

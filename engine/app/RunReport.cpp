@@ -34,6 +34,9 @@ void RunReport::Set(std::string_view key, const std::string& value) {
 void RunReport::Set(std::string_view key, std::string_view value) {
     Values::Set(key, std::string(value));
 }
+void RunReport::Set(std::string_view key, std::initializer_list<double> numbers) {
+    Values::Set(key, nlohmann::json(std::vector<double>(numbers)));
+}
 void RunReport::Set(std::string_view key, const nlohmann::json& value) {
     Values::Set(key, value);
 }

@@ -14,6 +14,7 @@
 // "level") or replace an object is kept whole, as written.
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     static void Set(std::string_view key, const char* value);  // text (not a flag)
     static void Set(std::string_view key, const std::string& value);
     static void Set(std::string_view key, std::string_view value);
+    // A list of numbers: Set("cat.position", {p.x, p.y, p.z}).
+    static void Set(std::string_view key, std::initializer_list<double> numbers);
     static void Set(std::string_view key, const nlohmann::json& value);
     // The value of `key` as the report would give it now (after `collecting`), or null.
     static nlohmann::json Get(std::string_view key);

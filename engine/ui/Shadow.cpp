@@ -1,6 +1,6 @@
 #include "engine/ui/Shadow.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"

@@ -3,7 +3,7 @@
 // rotateSpeed × 0.02 degrees about its own up axis: a fixed angle per frame, not per second, so it
 // spins faster at a higher frame rate.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

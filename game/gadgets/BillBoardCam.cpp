@@ -1,7 +1,10 @@
 #include "game/gadgets/BillBoardCam.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 

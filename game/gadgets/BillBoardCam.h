@@ -4,7 +4,8 @@
 // first active it takes the canvas on its object and makes the main camera the canvas's event
 // camera. The level UI hides it before the end-of-level popups (ManagerUI::DeactiveBillBoard).
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Canvas;

@@ -1,7 +1,7 @@
 #include "game/gadgets/CarEnd.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"

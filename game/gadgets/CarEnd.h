@@ -17,7 +17,9 @@
 #include <string_view>
 
 #include "engine/assets/PersistentEvent.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 namespace game {

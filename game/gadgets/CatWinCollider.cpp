@@ -1,6 +1,6 @@
 #include "game/gadgets/CatWinCollider.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "game/cat/CatMovement.h"
 #include "game/cat/CatTriggers.h"

@@ -3,7 +3,7 @@
 // LevelGoal.h) the level is won at once (ManagerUI::isWin) and, 0.25 s later, OnWin takes the cat's
 // control and asks the level UI for the win popup.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

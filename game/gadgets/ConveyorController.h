@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {

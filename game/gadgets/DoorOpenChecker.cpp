@@ -1,6 +1,6 @@
 #include "game/gadgets/DoorOpenChecker.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "game/cat/CatTriggers.h"
 #include "game/gadgets/DoorSwing.h"
 

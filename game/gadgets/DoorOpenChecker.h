@@ -3,7 +3,9 @@
 // to local Euler angles (0, -150, 0), door2 to (0, 150, 0), 0.3 s, linear) and closes them when it
 // leaves. Leaving and coming back restarts the swing from wherever the leaves are.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 namespace game {

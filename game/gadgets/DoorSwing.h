@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/core/Core.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 namespace game {

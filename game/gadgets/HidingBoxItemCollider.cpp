@@ -1,6 +1,6 @@
 #include "game/gadgets/HidingBoxItemCollider.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "game/cat/CatMovement.h"
 #include "game/cat/CatTriggers.h"
 

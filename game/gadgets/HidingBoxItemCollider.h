@@ -2,7 +2,7 @@
 // HidingBoxItemCollider: the hiding-box pickup. When the cat enters it, the cat's hiding box is on
 // for the rest of the level (CatMovement::isUseHiding) and the pickup is destroyed.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

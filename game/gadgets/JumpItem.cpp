@@ -1,6 +1,6 @@
 #include "game/gadgets/JumpItem.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/cat/CatMovement.h"

@@ -6,7 +6,9 @@
 
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 namespace game {

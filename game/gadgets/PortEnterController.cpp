@@ -1,6 +1,6 @@
 #include "game/gadgets/PortEnterController.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"

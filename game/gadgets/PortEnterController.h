@@ -7,7 +7,9 @@
 // The exit is a plain marker (not a portal), so the cat does not bounce back. Its child 0 / child 0 /
 // child 0 carries the particle effect.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 class ParticleSystem;

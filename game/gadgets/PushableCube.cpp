@@ -1,6 +1,6 @@
 #include "game/gadgets/PushableCube.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Transform.h"
 
 namespace game {

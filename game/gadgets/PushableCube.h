@@ -6,7 +6,9 @@
 // The clamp tests the lower bound first: with startPoint.x above endPoint.x the cube sticks to
 // startPoint.x whenever x is below it, and to endPoint.x whenever it is not.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

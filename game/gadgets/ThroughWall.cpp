@@ -1,6 +1,6 @@
 #include "game/gadgets/ThroughWall.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // level becomes passable for the cat (CatMovement::OnEnableThrough), sound 3 plays and the pickup is
 // destroyed.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/hazards/AutoGun.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 
 namespace game {

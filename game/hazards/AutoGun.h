@@ -9,7 +9,9 @@
 
 #include <string_view>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Animator;

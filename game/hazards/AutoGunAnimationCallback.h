@@ -3,7 +3,9 @@
 // event, which makes one bullet at the muzzle.
 
 #include "engine/assets/Prefab.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // BreakableWallLocker: a marker on the things the cat's food power clears away (a lock that keeps a
 // breakable wall shut, for example). It has no behaviour of its own.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

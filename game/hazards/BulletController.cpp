@@ -1,8 +1,12 @@
 #include "game/hazards/BulletController.h"
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"

@@ -17,7 +17,9 @@
 // The bullet needs a rigid body (kinematic) for its trigger to meet static walls.
 
 #include "engine/assets/Prefab.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class BoxCollider;

@@ -1,6 +1,6 @@
 #include "game/hazards/BulletPortal.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 
 namespace game {
 

@@ -2,7 +2,9 @@
 // BulletPortal: sits on a trigger tagged "BulletPortal". A bullet that enters it reappears at
 // portalExitTarget with the exit's rotation (the bullet does the jump, BulletController).
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

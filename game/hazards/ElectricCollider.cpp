@@ -1,6 +1,6 @@
 #include "game/hazards/ElectricCollider.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/physics/Collider.h"
 #include "game/cat/CatController.h"
 #include "game/cat/CatTriggers.h"

@@ -4,7 +4,7 @@
 // it is put out of action (PoliceController::OnElectrized). The trap's floor switch (ElectricItem)
 // shows and hides it.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

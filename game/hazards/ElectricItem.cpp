@@ -1,6 +1,6 @@
 #include "game/hazards/ElectricItem.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "game/hazards/FloorSwitch.h"
 
 namespace game {

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace game::FloorSwitch {
 

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "engine/assets/Prefab.h"
-#include "engine/core/Core.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

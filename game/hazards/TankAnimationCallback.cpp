@@ -1,6 +1,6 @@
 #include "game/hazards/TankAnimationCallback.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "game/hazards/ProjectileSpawn.h"
 
 namespace game {

@@ -4,7 +4,9 @@
 // The cat plays "Shoot" every 0.5 s in tank mode (CatMovement::TankShoot).
 
 #include "engine/assets/Prefab.h"
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // TankItemCollider: the tank pickup. When the cat enters it, sound 3 plays, the cat switches to tank
 // mode (CatMovement::EnableTank) and the pickup is destroyed.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -6,10 +6,15 @@
 // A full bar takes four wins: 25, 50, 75, 100.
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/app/RunReport.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "game/level/QuitFromHome.h"
 
 #include "engine/app/Input.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/level/ManagerUI.h"

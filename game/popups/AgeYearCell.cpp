@@ -1,6 +1,6 @@
 #include "game/popups/AgeYearCell.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SnapScrollList.h"

@@ -1,6 +1,6 @@
 #include "game/popups/CanvasMatch.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticRegistry.h"

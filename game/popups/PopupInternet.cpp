@@ -1,6 +1,6 @@
 #include "game/popups/PopupInternet.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StringFormat.h"

@@ -1,6 +1,6 @@
 #include "game/popups/RatePopup.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticRegistry.h"

@@ -1,6 +1,6 @@
 #include "game/skins/ButtonItem.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"

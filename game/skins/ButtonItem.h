@@ -9,7 +9,9 @@
 
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/skins/ItemType.h"
 
 namespace engine {

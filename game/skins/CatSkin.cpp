@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/StringFormat.h"
 #include "engine/render/Material.h"

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/skins/ItemType.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "game/skins/ItemMonet.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"

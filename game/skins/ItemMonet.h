@@ -9,7 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 class Collider;

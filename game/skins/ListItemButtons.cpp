@@ -1,6 +1,6 @@
 #include "game/skins/ListItemButtons.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
 #include "game/skins/ButtonItem.h"
 #include "game/skins/CatSkin.h"

@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/skins/ItemType.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/skins/PopupSkin.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "game/level/LevelAds.h"
 #include "game/level/ManagerUI.h"
 

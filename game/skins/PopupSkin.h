@@ -5,7 +5,9 @@
 // interstitial and, once that is over (or at once when none shows), hides the shop and its
 // overlay, which gives the joystick back to the player.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/skins/ItemType.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/skins/SkinConfig.h"
 
-#include "engine/assets/AssetTypeRegistry.h"
+#include "engine/assets/Registration.h"
 #include "engine/render/Material.h"
 
 namespace game {

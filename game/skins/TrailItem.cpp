@@ -1,6 +1,6 @@
 #include "game/skins/TrailItem.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
 #include "game/cat/CatMovement.h"
 #include "game/cat/CatSounds.h"
 #include "game/cat/CatTriggers.h"

@@ -9,7 +9,8 @@
 //     cat's for good (ActionGetTrailVideo).
 // Leaving the pickup resets the offer. Taking the trail plays sound 3 and destroys the pickup.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

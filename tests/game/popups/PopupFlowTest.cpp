@@ -7,9 +7,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/app/InputScript.h"
+#include "engine/app/InputScriptPlayer.h"
 #include "engine/app/RunReport.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"

@@ -1,6 +1,7 @@
 // The short notice: its text, and hiding itself on the 62nd frame whatever the frame rate.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "PopupFixture.h"
 #include "engine/app/RunReport.h"

@@ -2,6 +2,7 @@
 // bar and the try-out trail.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "SkinLevelFixture.h"
 #include "engine/app/RunReport.h"
