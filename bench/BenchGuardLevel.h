@@ -1,6 +1,8 @@
 #pragma once
-// The guards of the level benchmarks: ten "Police" prefabs on the shared floor plan
-// (BenchLevelLayout.h), and the cat. Make one on a fresh Runtime; it lives with the Runtime.
+// The guards of the level benchmarks: "Police" prefabs on the shared floor plan
+// (BenchLevelLayout.h), ten per floor tile of thirty walls (ten unless asked for more or fewer),
+// and the cat. Make one on a fresh Runtime; it lives with the Runtime. The allocation test plays
+// it too.
 
 #include <vector>
 
@@ -16,19 +18,21 @@
 
 namespace benchlayout {
 
-// Each guard walks 3 units to and fro along its own heading. The cat stands inside wall 14 (middle
-// row, centre): in range of two guards, whose sight tests therefore run to the end and find the
-// wall in the way, so no one catches it.
+// Each guard walks 3 units to and fro along its own heading. The cat stands inside wall 14 of the
+// first tile (middle row, centre): in range of two guards, whose sight tests therefore run to the
+// end and find the wall in the way, so no one catches it.
 struct GuardLevel {
     std::vector<game::PoliceController*> guards;
     engine::GameObject* cat = nullptr;
 
-    GuardLevel() {
+    explicit GuardLevel(int guardCount = kGuards) {
         using namespace engine;
         using game::PoliceController;
         const std::vector<GameObject*> walls = benchlayout::BuildFloorAndWalls();
+        for (int tile = 1; tile * kGuards < guardCount; ++tile)
+            benchlayout::BuildFloorAndWalls(tile);
         const Prefab police = Resources::LoadPrefab("Police");
-        for (int i = 0; i < kGuards; ++i) {
+        for (int i = 0; i < guardCount; ++i) {
             const Vector3 at = benchlayout::GuardPosition(i);
             const Quaternion heading = benchlayout::GuardHeading(i);
             GameObject* guard = Instantiate(police, at, heading);

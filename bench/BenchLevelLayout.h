@@ -1,7 +1,8 @@
 #pragma once
-// The floor plan the vision and level benchmarks share, so their figures compare: a 40 x 20 floor,
+// The floor plan the vision and level benchmarks share, so their figures compare: a 60 x 40 floor,
 // three rows of ten walls of assorted lengths and angles, and two rows of five guard positions
-// between them, each turned its own way.
+// between them, each turned its own way. Bigger levels repeat the plan side by side along X, one
+// tile per ten guards.
 
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace benchlayout {
 
 constexpr int kGuards = 10;
 constexpr int kWalls = 30;
+constexpr float kTilePitch = 64.0f;  // the floor is 60 wide
+
+inline engine::Vector3 TileOffset(int tile) {
+    return {kTilePitch * static_cast<float>(tile), 0, 0};
+}
 
 inline engine::GameObject* Box(const char* name, const char* layer, const engine::Vector3& position,
                                const engine::Vector3& size, float yaw = 0) {
@@ -24,24 +30,28 @@ inline engine::GameObject* Box(const char* name, const char* layer, const engine
     return go;
 }
 
-// The ground and the thirty walls, in order (wall 14 is the middle row's centre).
-inline std::vector<engine::GameObject*> BuildFloorAndWalls() {
-    Box("Ground", "Ground", {0, -0.5f, 0}, {60, 1, 40});
+// The ground and the thirty walls of one tile, in order (wall 14 is the middle row's centre).
+inline std::vector<engine::GameObject*> BuildFloorAndWalls(int tile = 0) {
+    const engine::Vector3 offset = TileOffset(tile);
+    Box("Ground", "Ground", offset + engine::Vector3(0, -0.5f, 0), {60, 1, 40});
     std::vector<engine::GameObject*> walls;
     for (int j = 0; j < kWalls; ++j) {
         const float x = -19.0f + static_cast<float>(j % 10) * 4.2f;
         const float z = -9.0f + static_cast<float>(j / 10) * 9.0f;
-        walls.push_back(Box("Wall", "Wall", {x, 1, z}, {2.5f + static_cast<float>(j % 3), 2, 0.4f},
-                            static_cast<float>((j * 23) % 180)));
+        walls.push_back(Box("Wall", "Wall", offset + engine::Vector3(x, 1, z),
+                            {2.5f + static_cast<float>(j % 3), 2, 0.4f}, static_cast<float>((j * 23) % 180)));
     }
     return walls;
 }
 
+// Guard i stands in tile i / 10.
 inline engine::Vector3 GuardPosition(int i) {
-    return {-16.0f + static_cast<float>(i % 5) * 8.0f, 0, i < 5 ? -4.5f : 4.5f};
+    const int k = i % kGuards;
+    return TileOffset(i / kGuards) +
+           engine::Vector3(-16.0f + static_cast<float>(k % 5) * 8.0f, 0, k < 5 ? -4.5f : 4.5f);
 }
 inline engine::Quaternion GuardHeading(int i) {
-    return engine::Quaternion::Euler(0, 36.0f * static_cast<float>(i) + 10, 0);
+    return engine::Quaternion::Euler(0, 36.0f * static_cast<float>(i % kGuards) + 10, 0);
 }
 
 }  // namespace benchlayout

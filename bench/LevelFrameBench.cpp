@@ -2,7 +2,8 @@
 // degree, 4 edge halvings, radius 6) among 30 walls, and the cat. Measures what a frame of play
 // costs the guards: the cone rebuilds (every guard's DrawFieldOfView, once a frame), the sight tests
 // (every guard's FindVisibleTargets, which ends each catch attempt five times a second) and one
-// whole headless frame with the guards walking, turning and searching. The vision engineer's
+// whole headless frame with the guards walking, turning and searching, for 1, 10, 50 and 100
+// guards (one floor tile of thirty walls per ten guards). The vision engineer's
 // bench/VisionBench.cpp measures the same cones on guards that stand still.
 #include <benchmark/benchmark.h>
 
@@ -64,13 +65,14 @@ BENCHMARK(BM_LevelSearches);
 
 void BM_LevelFrame(benchmark::State& state) {
     Runtime runtime;
-    GuardLevel level;
+    GuardLevel level(static_cast<int>(state.range(0)));
     WarmUp(runtime);
     for (auto _ : state)
         runtime.Step(kFrame);
     state.counters["meshPoints"] = level.MeshPoints();
     state.counters["catches"] = level.Catches();
+    state.counters["guards"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_LevelFrame);
+BENCHMARK(BM_LevelFrame)->ArgName("guards")->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

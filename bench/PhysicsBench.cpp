@@ -5,15 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
-#include <nlohmann/json.hpp>
 
+#include "QueryWorkload.h"
 #include "engine/core/Core.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -25,41 +24,11 @@ using namespace engine;
 
 namespace {
 
-struct Ray {
-    Vector3 origin, direction;
-};
-
-struct Workload {
-    std::vector<std::pair<Vector3, Vector3>> boxes;  // centre, half extents
-    std::vector<Vector3> origins;
-    std::vector<Ray> rays;
-    float length = 8;
-};
+using benchworkload::Ray;
+using benchworkload::Workload;
 
 const Workload& LoadWorkload() {
-    static const Workload workload = [] {
-        Workload w;
-        std::ifstream file(std::string(CATGETAWAY_SOURCE_DIR) + "/bench/data/query-workload.json");
-        const nlohmann::json json = nlohmann::json::parse(file);
-        auto vec = [](const nlohmann::json& v) {
-            return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        };
-        for (const auto& box : json["boxes"])
-            w.boxes.emplace_back(vec(box["center"]), vec(box["halfExtents"]));
-        const int perOrigin = json["rays"]["perOrigin"].get<int>();
-        w.length = json["rays"]["length"].get<float>();
-        int k = 0;
-        for (const auto& origin : json["origins"]) {
-            w.origins.push_back(vec(origin));
-            for (int r = 0; r < perOrigin; ++r) {
-                const float angle = static_cast<float>(36 * k - 45 + r) * Mathf::Deg2Rad;
-                w.rays.push_back({w.origins.back(), {std::cos(angle), 0, std::sin(angle)}});
-            }
-            ++k;
-        }
-        return w;
-    }();
-    return workload;
+    return benchworkload::Reference();
 }
 
 // A Runtime holding the workload's boxes as static colliders.
@@ -67,10 +36,10 @@ struct QueryScene {
     Runtime runtime;
     std::vector<GameObject*> boxes;
     QueryScene() {
-        for (const auto& [center, half] : LoadWorkload().boxes) {
+        for (const benchworkload::Box& box : LoadWorkload().boxes) {
             GameObject* go = GameObject::Create("Box");
-            go->transform()->SetPosition(center);
-            go->AddComponent<BoxCollider>()->SetSize(half * 2.0f);
+            go->transform()->SetPosition(box.center);
+            go->AddComponent<BoxCollider>()->SetSize(box.halfExtents * 2.0f);
             boxes.push_back(go);
         }
         Physics::SyncTransforms();
