@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletCollisionCommon.h>
-
+#include "BulletBoxWorld.h"
 #include "QueryWorkload.h"
 #include "engine/core/Core.h"
 #include "engine/physics/BoxCollider.h"
@@ -116,29 +114,8 @@ BENCHMARK(BM_OverlapSphere);
 void BulletRayTest(benchmark::State& state, bool gjk) {
     const Workload& w = LoadWorkload();
     static const std::vector<float> exact = ExactDistances();
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const auto& [center, half] : w.boxes) {
-        shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
-        if (gjk) shapes.back()->setMargin(0.001f);
-        objects.push_back(std::make_unique<btCollisionObject>());
-        objects.back()->setCollisionShape(shapes.back().get());
-        objects.back()->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
-        world.addCollisionObject(objects.back().get());
-    }
-    auto cast = [&](const Ray& ray) {
-        const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
-        const btVector3 to = from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z) * w.length;
-        btCollisionWorld::ClosestRayResultCallback result(from, to);
-        if (gjk) result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        world.rayTest(from, to, result);
-        return result.hasHit() ? result.m_closestHitFraction * w.length : -1.0f;
-    };
+    benchworkload::BulletBoxWorld world(w, gjk ? 0.001f : -1.0f);
+    auto cast = [&](const Ray& ray) { return world.Cast(ray, w.length, gjk); };
     // Largest distance error over the rays both call hits, and how many rays disagree on hitting.
     auto compare = [&](float& worst, int& disagreements) {
         worst = 0;
@@ -155,7 +132,7 @@ void BulletRayTest(benchmark::State& state, bool gjk) {
     float errorBefore, errorAfter;
     int disagreeBefore, disagreeAfter;
     compare(errorBefore, disagreeBefore);
-    world.performDiscreteCollisionDetection();
+    world.Collide();
     compare(errorAfter, disagreeAfter);
     float sum = 0;
     for (auto _ : state)
@@ -168,8 +145,6 @@ void BulletRayTest(benchmark::State& state, bool gjk) {
     state.counters["maxErrorAfterStep"] = errorAfter;
     state.counters["hitMissDisagreementsBeforeStep"] = disagreeBefore;
     state.counters["hitMissDisagreementsAfterStep"] = disagreeAfter;
-    for (auto& object : objects)
-        world.removeCollisionObject(object.get());
 }
 void BM_BulletRayTestDefault(benchmark::State& state) {
     BulletRayTest(state, false);

@@ -12,8 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
-
+#include "BulletBoxWorld.h"
 #include "QueryWorkload.h"
 #include "engine/core/Core.h"
 #include "engine/physics/BoxCollider.h"
@@ -112,39 +111,15 @@ BENCHMARK(BM_OverlapsScaling)->Apply(ScalingArgs);
 // Bullet's ray test over the same boxes: a btCollisionWorld with one btBoxShape object per box.
 void BM_BulletRaysScaling(benchmark::State& state) {
     const Workload w = benchworkload::Tiled(static_cast<int>(state.range(0)), state.range(1) != 0);
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const benchworkload::Box& box : w.boxes) {
-        shapes.push_back(
-            std::make_unique<btBoxShape>(btVector3(box.halfExtents.x, box.halfExtents.y, box.halfExtents.z)));
-        objects.push_back(std::make_unique<btCollisionObject>());
-        objects.back()->setCollisionShape(shapes.back().get());
-        objects.back()->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(box.center.x, box.center.y, box.center.z)));
-        world.addCollisionObject(objects.back().get());
-    }
-    world.updateAabbs();
+    benchworkload::BulletBoxWorld world(w);
     float sum = 0;
-    for (auto _ : state) {
-        for (const benchworkload::Ray& ray : w.rays) {
-            const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
-            const btVector3 to =
-                from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z) * w.length;
-            btCollisionWorld::ClosestRayResultCallback result(from, to);
-            world.rayTest(from, to, result);
-            sum += result.hasHit() ? result.m_closestHitFraction : 0.0f;
-        }
-    }
+    for (auto _ : state)
+        for (const benchworkload::Ray& ray : w.rays)
+            sum += world.Cast(ray, w.length);
     benchmark::DoNotOptimize(sum);
     state.counters["boxes"] = static_cast<double>(w.boxes.size());
     state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * w.rays.size()),
                                                   benchmark::Counter::kIsRate);
-    for (auto& object : objects)
-        world.removeCollisionObject(object.get());
 }
 BENCHMARK(BM_BulletRaysScaling)->ArgNames({"tiles", "shuffled"})->ArgsProduct({{1, 2, 4, 8}, {0, 1}});
 

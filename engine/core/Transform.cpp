@@ -17,16 +17,15 @@ uint64_t NextStamp() {
 }
 }  // namespace
 
-uint64_t Transform::latestChangeStamp() {
-    return gLatestStamp;
-}
-
 Transform::Transform() : changeStamp_(NextStamp()) {}
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
     changeStamp_ = NextStamp();
-    // If this transform was already dirty, its descendants are too: nothing more to do.
+    if (watcher_) watcher_->TransformChanged(*this);
+    // If this transform was already dirty, its descendants are too, and their watchers were told
+    // when they became dirty (a watcher reads the pose it was told about, which cleans it): nothing
+    // more to do.
     if (worldDirty_) {
         OnTransformChanged();
         return;

@@ -17,6 +17,21 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class Transform;
+
+// Told whenever the world pose of a watched transform may have changed: its own change or an
+// ancestor's. The physics world watches the transforms of its colliders, so that a query brings up
+// to date only what moved. The rule that makes it cheap: a transform whose pose is already stale
+// is not told again when an ancestor moves, so a watcher reads the pose (position, rotation or
+// matrix) of each transform it was told about, and of each transform it starts watching.
+class TransformWatcher {
+public:
+    virtual void TransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform : public Component {
 public:
     Transform();
@@ -83,9 +98,11 @@ public:
     // Bumped whenever the world pose of this transform may have changed (its own or an
     // ancestor's change); physics and renderers compare it to skip unchanged objects.
     uint64_t changeStamp() const { return changeStamp_; }
-    // The newest stamp handed to any transform: when it has not moved since a caller last looked,
-    // no transform anywhere has changed (physics skips its sync scan before queries that way).
-    static uint64_t latestChangeStamp();
+
+    // One watcher per transform at most (the physics world's), or null. The watcher is not owned;
+    // whoever sets it clears it before either of them goes.
+    TransformWatcher* watcher() const { return watcher_; }
+    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
 
 protected:
     // Subclasses (RectTransform) recompute their layout when the pose changes.
@@ -105,6 +122,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     uint64_t changeStamp_ = 0;
+    TransformWatcher* watcher_ = nullptr;
     mutable bool worldDirty_ = true;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_ = Quaternion::identity;

@@ -1,15 +1,31 @@
 #pragma once
-// The query broadphase: every enabled collider's world box in a Bullet dynamic AABB tree (btDbvt).
-// It only narrows the candidates; the exact tests of ShapeGeometry.h decide. The traversals use a
-// stack owned by the tree, so queries allocate nothing once it has grown; they are not reentrant
-// (the visitor must not query the same tree).
+// The query broadphase: every collider's world box (padded a little), in two bounding volume
+// hierarchies (BoxHierarchy.h). It only narrows the candidates; the exact tests of ShapeGeometry.h
+// decide.
+//
+//  - Colliders at rest (the walls, floors and props of a level) sit in one hierarchy built with
+//    surface-area splits over all of them at once, the first time a query or a step needs it after
+//    a batch of colliders arrived (a scene load), so its quality does not depend on the order in
+//    which the scene created them.
+//  - Colliders that move (parts of rigid bodies, and any collider once its transform moves) sit in
+//    a second, small hierarchy, refitted in place on every move and rebuilt now and then. A resting
+//    collider that moves leaves the first hierarchy (its slot is vacated) for the second; one that
+//    has rested for a while joins the first again the next time it is rebuilt.
+//  - Rays visit the nearer child first and skip nodes that begin beyond the nearest hit so far.
+//  - When rays keep coming from one origin with one reach (a vision cone), the boxes within reach
+//    of it are collected once (RayFan.h) and each further ray tests only those, until a collider
+//    is added, moved or removed within reach.
+//
+// The walks use stacks owned by the hierarchies, so queries allocate nothing once they have grown;
+// they are not reentrant (a visitor must not walk the same tree).
 
-#include <utility>
+#include <cstdint>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
-
 #include "engine/math/Vector3.h"
+#include "engine/physics/BoxHierarchy.h"
+#include "engine/physics/RayFan.h"
+#include "engine/physics/ShapeGeometry.h"
 
 namespace engine {
 
@@ -17,87 +33,126 @@ struct ColliderEntry;
 
 class ColliderTree {
 public:
+    using Id = uint32_t;
+
     ColliderTree() = default;
     ColliderTree(const ColliderTree&) = delete;
     ColliderTree& operator=(const ColliderTree&) = delete;
 
-    btDbvtNode* Insert(ColliderEntry* entry, const Vector3& min, const Vector3& max);
-    void Update(btDbvtNode* leaf, const Vector3& min, const Vector3& max);
-    void Remove(btDbvtNode* leaf);
-    // Re-balances a little; call once per physics step.
-    void Optimize() { tree_.optimizeIncremental(1); }
+    // `expectsMotion`: the collider is part of a body, so it goes straight to the moving colliders.
+    Id Add(ColliderEntry* entry, const Vector3& min, const Vector3& max, bool expectsMotion);
+    // The collider's box is now [min, max].
+    void Update(Id id, const Vector3& min, const Vector3& max);
+    void Remove(Id id);
+    // Once per physics step: notices colliders that have come to rest.
+    void OnStep();
 
-    // Calls visit(entry) for every leaf whose box meets [min, max].
+    // Calls visit(entry) for every collider whose box meets [min, max].
     template <class Visit>
     void VisitBox(const Vector3& min, const Vector3& max, Visit&& visit);
 
-    // Calls visit(entry, reach) for every leaf whose box the ray meets before `reach`. The visitor
-    // may shorten `reach` (a float&) to prune farther boxes: nearest-hit queries do.
+    // Calls visit(entry, reach) for every collider whose box the ray meets before `reach`. The
+    // visitor may shorten `reach` (a float&) to prune farther boxes: nearest-hit queries do.
     template <class Visit>
-    void VisitRay(const Vector3& origin, const Vector3& direction, float reach, Visit&& visit);
+    void VisitRay(const ShapeRay& ray, float reach, Visit&& visit);
+
+    // How the colliders are split up now (after the pending builds): for tests and benchmarks.
+    size_t restingCount();
+    size_t movingCount();
 
 private:
-    // Depth-first over the nodes whose box `meets(min, max)` accepts; `visit(entry)` at each leaf.
-    template <class Meets, class Visit>
-    void Walk(Meets&& meets, Visit&& visit);
+    enum class Part : uint8_t { Free, Fresh, Resting, Moving };
+    struct Record {
+        ColliderEntry* entry = nullptr;
+        Vector3 min, max;        // padded
+        uint64_t lastMove = 0;   // step count when it last moved (or arrived)
+        uint32_t slot = 0;       // in its hierarchy, once built
+        uint32_t listIndex = 0;  // in freshIds_ or movingIds_
+        Part part = Part::Free;
+        bool expectsMotion = false;
+    };
 
-    btDbvt tree_;
-    std::vector<const btDbvtNode*> stack_;
+    void Prepare();
+    // A collider with that box was added, moved (its old and new box) or removed.
+    void Changed(const Vector3& min, const Vector3& max);
+    bool CollectFan(const Vector3& origin, float reach);
+    void RebuildResting();
+    void RebuildMoving();
+    void JoinMoving(Id id);
+    void LeaveList(std::vector<Id>& list, Id id);
+
+    std::vector<Record> records_;
+    std::vector<Id> freeIds_;
+    std::vector<Id> freshIds_;   // arrived since the last build
+    std::vector<Id> movingIds_;  // in `moving_` (or waiting for its rebuild)
+    BoxHierarchy resting_;
+    BoxHierarchy moving_;
+    std::vector<BoxHierarchy::Item> buildItems_;
+    size_t restingLive_ = 0;    // occupied slots of `resting_`
+    size_t movingVacated_ = 0;  // vacated slots of `moving_`
+    size_t refitsSinceBuild_ = 0;
+    uint64_t steps_ = 0;
+    // The last ray that did not use a fan, the changes within its reach since, and whether its
+    // boxes would not fit in one.
+    RayFan fan_;
+    Vector3 lastOrigin_;
+    float lastReach_ = -1;
+    uint64_t nearChanges_ = 0;
+    uint64_t lastNearChanges_ = 0;
+    bool fanRefused_ = false;
+    bool restingDirty_ = false;
+    bool movingDirty_ = false;
 };
 
-template <class Meets, class Visit>
-void ColliderTree::Walk(Meets&& meets, Visit&& visit) {
-    if (!tree_.m_root) return;
-    stack_.clear();
-    stack_.push_back(tree_.m_root);
-    while (!stack_.empty()) {
-        const btDbvtNode* node = stack_.back();
-        stack_.pop_back();
-        if (!meets(node->volume.Mins(), node->volume.Maxs())) continue;
-        if (node->isleaf()) {
-            visit(static_cast<ColliderEntry*>(node->data));
-        } else {
-            stack_.push_back(node->childs[0]);
-            stack_.push_back(node->childs[1]);
+inline void ColliderTree::Prepare() {
+    if (!freshIds_.empty() || restingDirty_ || movingDirty_) {
+        if (!freshIds_.empty()) {
+            // A batch large next to what is built (a scene load) is worth a full build.
+            if (freshIds_.size() * 8 >= restingLive_) {
+                restingDirty_ = true;
+            } else {
+                for (Id id : freshIds_)
+                    JoinMoving(id);
+                freshIds_.clear();
+            }
         }
+        if (restingDirty_) RebuildResting();
+        if (movingDirty_) RebuildMoving();
     }
 }
 
 template <class Visit>
 void ColliderTree::VisitBox(const Vector3& min, const Vector3& max, Visit&& visit) {
-    Walk(
-        [&](const btVector3& lo, const btVector3& hi) {
-            return !(lo.x() > max.x || hi.x() < min.x || lo.y() > max.y || hi.y() < min.y || lo.z() > max.z ||
-                     hi.z() < min.z);
-        },
-        visit);
+    Prepare();
+    resting_.VisitBox(min, max, visit);
+    moving_.VisitBox(min, max, visit);
 }
 
 template <class Visit>
-void ColliderTree::VisitRay(const Vector3& origin, const Vector3& direction, float reach, Visit&& visit) {
-    // A zero component becomes a tiny one: the slab then spans everything or nothing, and no
-    // 0 * infinity NaN appears.
-    float inv[3];
-    for (int i = 0; i < 3; ++i) {
-        float d = direction[i];
-        if (d == 0.0f) d = 1e-30f;
-        inv[i] = 1.0f / d;
+void ColliderTree::VisitRay(const ShapeRay& ray, float reach, Visit&& visit) {
+    Prepare();
+    const BoxHierarchy::Ray boxRay = BoxHierarchy::PrepareRay(ray.origin, ray.inverse);
+    if (fan_.Serves(ray.origin, reach)) {
+        fan_.VisitRay(boxRay, reach, visit);
+        return;
     }
-    const float o[3] = {origin.x, origin.y, origin.z};
-    Walk(
-        [&](const btVector3& lo, const btVector3& hi) {
-            float tNear = 0.0f, tFar = reach;  // `reach` as the visitor has shortened it so far
-            for (int i = 0; i < 3; ++i) {
-                float t1 = (lo[i] - o[i]) * inv[i];
-                float t2 = (hi[i] - o[i]) * inv[i];
-                if (t1 > t2) std::swap(t1, t2);
-                tNear = t1 > tNear ? t1 : tNear;
-                tFar = t2 < tFar ? t2 : tFar;
-                if (tNear > tFar) return false;
+    // A second ray in a row from the same origin with the same reach: worth a fan.
+    if (ray.origin.Equals(lastOrigin_) && reach == lastReach_ && nearChanges_ == lastNearChanges_) {
+        if (!fanRefused_) {
+            if (CollectFan(ray.origin, reach)) {
+                fan_.VisitRay(boxRay, reach, visit);
+                return;
             }
-            return true;
-        },
-        [&](ColliderEntry* entry) { visit(entry, reach); });
+            fanRefused_ = true;
+        }
+    } else {
+        lastOrigin_ = ray.origin;
+        lastReach_ = reach;
+        lastNearChanges_ = nearChanges_;
+        fanRefused_ = false;
+    }
+    resting_.VisitRay(boxRay, reach, visit);
+    moving_.VisitRay(boxRay, reach, visit);
 }
 
 }  // namespace engine

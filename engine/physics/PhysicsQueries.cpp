@@ -44,13 +44,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float length = direction.magnitude();
     if (!ValidRay(origin, length, maxDistance)) return false;
     SyncShapes();
-    const Vector3 unit = direction / length;
+    const ShapeRay ray(origin, direction / length);
     const ColliderEntry* best = nullptr;
     ShapeRayHit bestHit;
-    tree_.VisitRay(origin, unit, maxDistance, [&](ColliderEntry* e, float& reach) {
+    tree_.VisitRay(ray, maxDistance, [&](ColliderEntry* e, float& reach) {
         if (!Accepts(*e, layerMask, triggers)) return;
         ShapeRayHit h;
-        if (!RaycastShape(e->shape, origin, unit, reach, h)) return;
+        if (!RaycastShape(e->shape, ray, reach, h)) return;
         if (best && (h.distance > bestHit.distance ||
                      (h.distance == bestHit.distance && e->sequence > best->sequence)))
             return;
@@ -70,12 +70,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     const float length = direction.magnitude();
     if (!ValidRay(origin, length, maxDistance)) return hits;
     SyncShapes();
-    const Vector3 unit = direction / length;
+    const ShapeRay ray(origin, direction / length);
     std::vector<std::pair<uint64_t, RaycastHit>> found;
-    tree_.VisitRay(origin, unit, maxDistance, [&](ColliderEntry* e, float& reach) {
+    tree_.VisitRay(ray, maxDistance, [&](ColliderEntry* e, float& reach) {
         if (!Accepts(*e, layerMask, triggers)) return;
         ShapeRayHit h;
-        if (!RaycastShape(e->shape, origin, unit, reach, h)) return;
+        if (!RaycastShape(e->shape, ray, reach, h)) return;
         RaycastHit hit;
         FillHit(*e, h, hit);
         found.emplace_back(e->sequence, hit);

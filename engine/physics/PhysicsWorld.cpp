@@ -140,6 +140,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (e->staticObject) world_->removeCollisionObject(e->staticObject.get());
         e->collider->entry_ = nullptr;
     }
+    for (auto& watch : watches_)
+        watch->transform->SetWatcher(nullptr);
     bodies_.clear();
     colliders_.clear();
 }
@@ -210,10 +212,11 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     e.shape = collider.BuildShape(e.transform->localToWorldMatrix(), e.transform->rotation(),
                                   e.transform->lossyScale());
     e.stamp = e.transform->changeStamp();
-    e.leaf = tree_.Insert(&e, e.shape.aabbMin, e.shape.aabbMax);
     collider.entry_ = &e;
     colliders_.push_back(std::move(owned));
     Reattach(e, FindBodyFor(e.transform));
+    e.treeId = tree_.Add(&e, e.shape.aabbMin, e.shape.aabbMax, e.body != nullptr);
+    Watch(e);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -227,7 +230,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         std::erase(e->body->parts, e);
     }
     if (e->staticObject) RemoveStatic(*e);
-    tree_.Remove(e->leaf);
+    tree_.Remove(e->treeId);
+    Unwatch(*e);
     SwapRemove(colliders_, e->index);
 }
 
@@ -276,9 +280,23 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     bodiesByObject_[go] = &b;
     bodies_.push_back(std::move(owned));
 
-    // The colliders below it (and on its own object) are its parts from now on.
-    for (auto& e : colliders_) {
-        if (!e->transform->IsChildOf(b.transform)) continue;
+    // The colliders below it (and on its own object) are its parts from now on, in the order they
+    // entered the world. Only the body's own hierarchy is searched, so adding a body (a bullet
+    // fired) costs the same in a big level as in a small one.
+    std::vector<ColliderEntry*> below;
+    std::vector<Transform*> pending{b.transform};
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (auto* watch = static_cast<TransformWatch*>(t->watcher()))
+            for (ColliderEntry* e = watch->colliders; e; e = e->nextOnTransform)
+                below.push_back(e);
+        for (int i = 0; i < t->childCount(); ++i)
+            pending.push_back(t->GetChild(i));
+    }
+    std::sort(below.begin(), below.end(),
+              [](const ColliderEntry* x, const ColliderEntry* y) { return x->sequence < y->sequence; });
+    for (ColliderEntry* e : below) {
         BodyEntry* owner = FindBodyFor(e->transform);
         if (owner != e->body) Reattach(*e, owner);
     }
@@ -325,20 +343,63 @@ void PhysicsWorld::EnsureBuilt(BodyEntry& body) {
 
 // --- geometry -----------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncShapes() {
-    const uint64_t latest = Transform::latestChangeStamp();
-    if (latest == syncedStamp_) return;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& e = *colliders_[i];
-        if (e.transform->changeStamp() != e.stamp) UpdateGeometry(e);
+void TransformWatch::TransformChanged(Transform&) {
+    if (queueIndex >= 0) return;
+    queueIndex = static_cast<int64_t>(world->changed_.size());
+    world->changed_.push_back(this);
+}
+
+void PhysicsWorld::Watch(ColliderEntry& e) {
+    auto* watch = static_cast<TransformWatch*>(e.transform->watcher());
+    if (!watch) {
+        auto owned = std::make_unique<TransformWatch>();
+        watch = owned.get();
+        watch->world = this;
+        watch->transform = e.transform;
+        watch->index = watches_.size();
+        watches_.push_back(std::move(owned));
+        e.transform->SetWatcher(watch);
     }
-    syncedStamp_ = latest;
+    assert(watch->world == this && "a transform is watched by one physics world");
+    e.watch = watch;
+    e.nextOnTransform = watch->colliders;
+    watch->colliders = &e;
+}
+
+void PhysicsWorld::Unwatch(ColliderEntry& e) {
+    TransformWatch* watch = e.watch;
+    if (!watch) return;
+    for (ColliderEntry** link = &watch->colliders; *link; link = &(*link)->nextOnTransform) {
+        if (*link == &e) {
+            *link = e.nextOnTransform;
+            break;
+        }
+    }
+    e.watch = nullptr;
+    e.nextOnTransform = nullptr;
+    if (watch->colliders) return;
+    // The transform's last collider left: the watch ends.
+    watch->transform->SetWatcher(nullptr);
+    if (watch->queueIndex >= 0) changed_[static_cast<size_t>(watch->queueIndex)] = nullptr;
+    SwapRemove(watches_, watch->index);
+}
+
+void PhysicsWorld::SyncChangedShapes() {
+    // By index: nothing here moves a transform, but the list must stay valid if something did.
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        TransformWatch* watch = changed_[i];
+        if (!watch) continue;
+        watch->queueIndex = -1;
+        for (ColliderEntry* e = watch->colliders; e; e = e->nextOnTransform)
+            if (e->transform->changeStamp() != e->stamp) UpdateGeometry(*e);
+    }
+    changed_.clear();
 }
 
 void PhysicsWorld::UpdateWorldShape(ColliderEntry& e) {
     e.shape = e.collider->BuildShape(e.transform->localToWorldMatrix(), e.transform->rotation(),
                                      e.transform->lossyScale());
-    tree_.Update(e.leaf, e.shape.aabbMin, e.shape.aabbMax);
+    tree_.Update(e.treeId, e.shape.aabbMin, e.shape.aabbMax);
     e.stamp = e.transform->changeStamp();
 }
 
@@ -577,7 +638,7 @@ bool PhysicsWorld::ObjectTakesPart(const btCollisionObject* object) {
 void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
     if (shutDown_) return;
     PrepareStep();
-    tree_.Optimize();
+    tree_.OnStep();
     gSteppingWorld = this;
     world_->stepSimulation(fixedDeltaTime, 0);
     gSteppingWorld = nullptr;

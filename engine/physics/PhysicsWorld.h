@@ -8,9 +8,11 @@
 //  - Queries and trigger overlaps never ask Bullet's narrow phase: a btDbvt of the colliders'
 //    world boxes finds candidates and the exact tests of ShapeGeometry.h decide, on the shapes as
 //    the transforms place them now (queries between steps see moved objects).
-//  - Transforms are the truth between steps. Before a step, colliders and bodies whose transform
-//    stamp moved are pushed to Bullet (static and kinematic objects follow, dynamic bodies are
-//    teleported); after it, dynamic bodies write their pose back.
+//  - Transforms are the truth between steps. The world watches the transforms that carry
+//    colliders (TransformWatcher): a transform that moves puts its colliders on a list, and the
+//    next query or step brings those alone up to date. Before a step, colliders and bodies whose
+//    transform stamp moved are pushed to Bullet (static and kinematic objects follow, dynamic
+//    bodies are teleported); after it, dynamic bodies write their pose back.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/ColliderTree.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/LayerCollisionMatrix.h"
@@ -31,10 +34,23 @@
 namespace engine {
 
 class Collider;
+class PhysicsWorld;
 class Rigidbody;
-class Transform;
 class GameObject;
 struct BodyEntry;
+struct ColliderEntry;
+
+// The world's watch on one transform that carries colliders: the transform tells it when it may
+// have moved, and the next query or step updates those colliders, and no others. Owned by
+// PhysicsWorld; lives while a collider of the transform is in the world.
+struct TransformWatch final : TransformWatcher {
+    PhysicsWorld* world = nullptr;
+    Transform* transform = nullptr;
+    ColliderEntry* colliders = nullptr;  // linked through ColliderEntry::nextOnTransform
+    size_t index = 0;                    // in PhysicsWorld::watches_
+    int64_t queueIndex = -1;             // in PhysicsWorld::changed_, or -1
+    void TransformChanged(Transform& transform) override;
+};
 
 // A collider in the world. Owned by PhysicsWorld; lives while the collider is enabled and active.
 struct ColliderEntry {
@@ -45,9 +61,11 @@ struct ColliderEntry {
     uint64_t sequence = 0;  // registration order: the order of overlap results
     uint64_t stamp = 0;     // transform stamp `shape` was computed at
     WorldShape shape;       // world geometry, for queries and triggers
-    btDbvtNode* leaf = nullptr;
-    BodyEntry* body = nullptr;  // the body it is a part of; null when static
-    WorldShape relative;        // parts: geometry in the body's frame
+    ColliderTree::Id treeId = 0;
+    TransformWatch* watch = nullptr;
+    ColliderEntry* nextOnTransform = nullptr;  // the watch's next collider
+    BodyEntry* body = nullptr;                 // the body it is a part of; null when static
+    WorldShape relative;                       // parts: geometry in the body's frame
     // Bullet side (solid colliders only).
     WorldShape bulletGeometry;  // what `bulletShape` and the static object were built from
     std::unique_ptr<btConvexShape> bulletShape;
@@ -113,8 +131,11 @@ public:
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
                                          QueryTriggerInteraction triggers);
     bool CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers);
-    // Brings every collider's world shape up to date with its transform (queries do it themselves).
-    void SyncShapes();
+    // Brings the world shapes of the colliders whose transforms moved up to date (queries do it
+    // themselves).
+    void SyncShapes() {
+        if (!changed_.empty()) SyncChangedShapes();
+    }
 
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const { return !matrix_.Collides(layer1, layer2); }
@@ -147,7 +168,11 @@ private:
     // A solid contact counts as touching up to this separation (Bullet keeps points a little apart).
     static constexpr float kContactOffset = 0.01f;
 
+    friend struct TransformWatch;
     void LoadSettings();
+    void SyncChangedShapes();
+    void Watch(ColliderEntry& entry);
+    void Unwatch(ColliderEntry& entry);
     BodyEntry* FindBodyFor(const Transform* transform) const;
     void UpdateGeometry(ColliderEntry& entry);
     void UpdateWorldShape(ColliderEntry& entry);
@@ -184,7 +209,8 @@ private:
     LayerCollisionMatrix matrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
-    uint64_t syncedStamp_ = 0;  // Transform::latestChangeStamp() at the last full sync
+    std::vector<std::unique_ptr<TransformWatch>> watches_;
+    std::vector<TransformWatch*> changed_;  // moved since the last sync; null where a watch ended
     uint64_t nextSequence_ = 1;
     ContactTracker contacts_;
     bool shutDown_ = false;

@@ -19,6 +19,8 @@ void SetAxes(WorldShape& s, const Quaternion& rotation) {
     s.axes[0] = rotation * Vector3::right;
     s.axes[1] = rotation * Vector3::up;
     s.axes[2] = rotation * Vector3::forward;
+    s.axisAligned = s.axes[0].Equals(Vector3::right) && s.axes[1].Equals(Vector3::up) &&
+                    s.axes[2].Equals(Vector3::forward);
 }
 
 // Spheres are capsules of zero length: both are a segment swept by a radius, which lets every
@@ -57,11 +59,20 @@ bool RaySphereFromOutside(const Vector3& center, float radius, const Vector3& or
     return true;
 }
 
-bool RaycastBox(const WorldShape& box, const Vector3& origin, const Vector3& direction, float maxDistance,
-                ShapeRayHit& hit) {
-    const Vector3 o = ToBoxLocal(box, origin);
-    const Vector3 d(Vector3::Dot(direction, box.axes[0]), Vector3::Dot(direction, box.axes[1]),
-                    Vector3::Dot(direction, box.axes[2]));
+bool RaycastBox(const WorldShape& box, const ShapeRay& ray, float maxDistance, ShapeRayHit& hit) {
+    // In the box's frame; for a box along the world's axes that is a shift, and the ray's own
+    // reciprocals serve (the same numbers the rotation would give: dots with unit axes are exact).
+    Vector3 o, d, inverse;
+    if (box.axisAligned) {
+        o = ray.origin - box.center;
+        d = ray.direction;
+        inverse = ray.inverse;
+    } else {
+        o = ToBoxLocal(box, ray.origin);
+        d = Vector3(Vector3::Dot(ray.direction, box.axes[0]), Vector3::Dot(ray.direction, box.axes[1]),
+                    Vector3::Dot(ray.direction, box.axes[2]));
+        inverse = Vector3(1.0f / d.x, 1.0f / d.y, 1.0f / d.z);
+    }
     float tEnter = -Mathf::Infinity;
     float tExit = Mathf::Infinity;
     int enterAxis = -1;
@@ -71,9 +82,8 @@ bool RaycastBox(const WorldShape& box, const Vector3& origin, const Vector3& dir
             if (o[i] < -h || o[i] > h) return false;
             continue;
         }
-        const float inv = 1.0f / d[i];
-        float t1 = (-h - o[i]) * inv;
-        float t2 = (h - o[i]) * inv;
+        float t1 = (-h - o[i]) * inverse[i];
+        float t2 = (h - o[i]) * inverse[i];
         if (t1 > t2) std::swap(t1, t2);
         if (t1 > tEnter) {
             tEnter = t1;
@@ -85,7 +95,7 @@ bool RaycastBox(const WorldShape& box, const Vector3& origin, const Vector3& dir
     // tEnter < 0: the origin is inside (or the box is behind it).
     if (enterAxis < 0 || tEnter < 0 || tEnter > maxDistance) return false;
     hit.distance = tEnter;
-    hit.point = origin + direction * tEnter;
+    hit.point = ray.origin + ray.direction * tEnter;
     hit.normal = d[enterAxis] > 0 ? -box.axes[enterAxis] : box.axes[enterAxis];
     return true;
 }
@@ -232,10 +242,14 @@ WorldShape MakeCapsuleShape(const Vector3& center, const Quaternion& rotation, f
     return s;
 }
 
-bool RaycastShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-                  ShapeRayHit& hit) {
-    if (shape.kind == ShapeKind::Box) return RaycastBox(shape, origin, direction, maxDistance, hit);
-    return RaycastRound(shape, origin, direction, maxDistance, hit);
+ShapeRay::ShapeRay(const Vector3& origin, const Vector3& unitDirection)
+    : origin(origin),
+      direction(unitDirection),
+      inverse(1.0f / unitDirection.x, 1.0f / unitDirection.y, 1.0f / unitDirection.z) {}
+
+bool RaycastShape(const WorldShape& shape, const ShapeRay& ray, float maxDistance, ShapeRayHit& hit) {
+    if (shape.kind == ShapeKind::Box) return RaycastBox(shape, ray, maxDistance, hit);
+    return RaycastRound(shape, ray.origin, ray.direction, maxDistance, hit);
 }
 
 Vector3 ClosestPointOnShape(const WorldShape& shape, const Vector3& point) {

@@ -24,6 +24,7 @@ struct WorldShape {
     Vector3 center;       // world centre
     Quaternion rotation;  // orientation of the collider's transform
     Vector3 axes[3] = {Vector3::right, Vector3::up, Vector3::forward};  // rotation's unit axes
+    bool axisAligned = true;      // the axes are exactly the world's: box tests skip the rotation
     Vector3 halfExtents;          // box: half size along each axis, scale applied
     float radius = 0;             // sphere and capsule, scale applied
     int capsuleAxis = 1;          // capsule: 0/1/2 = local X/Y/Z
@@ -56,10 +57,15 @@ struct ShapeRayHit {
     Vector3 normal;
 };
 
-// Ray from `origin` along the unit vector `direction`, up to `maxDistance` (inclusive). Fills `hit`
-// only when it returns true.
-bool RaycastShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-                  ShapeRayHit& hit);
+// A ray prepared for testing many shapes: `direction` is a unit vector and `inverse` holds 1 over
+// each of its components (infinite where one is zero).
+struct ShapeRay {
+    ShapeRay(const Vector3& origin, const Vector3& unitDirection);
+    Vector3 origin, direction, inverse;
+};
+
+// The ray up to `maxDistance` (inclusive). Fills `hit` only when it returns true.
+bool RaycastShape(const WorldShape& shape, const ShapeRay& ray, float maxDistance, ShapeRayHit& hit);
 
 // Whether the solid sphere touches or overlaps the shape.
 bool SphereOverlapsShape(const WorldShape& shape, const Vector3& center, float radius);

@@ -2,8 +2,10 @@
 // world's changes (moves, layers, disabling, destruction) seen by the very next query.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -312,6 +314,52 @@ TEST_F(PhysicsQueryTest, WorldChangesShowInTheNextQuery) {
     EXPECT_FALSE(Physics::Raycast(o, forward, 100.0f, 1 << 8));
 }
 
+// Queries bring up to date only the colliders whose transforms moved: a move of any ancestor, in
+// any pattern, must still reach them.
+TEST_F(PhysicsQueryTest, CollidersFollowEveryMoveOfTheirAncestors) {
+    GameObject* cart = Object("Cart", {0, 0, 10});
+    GameObject* crate = Object("Crate", {0, 0, 10}, Quaternion::identity, cart->transform());
+    AddBox(crate, {1, 1, 1});
+    GameObject* lid = Object("Lid", {0, 2, 10}, Quaternion::identity, crate->transform());
+    AddBox(lid, {1, 1, 1});
+    auto distance = [](const Vector3& origin) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, {0, 0, 1}, hit, 100.0f) ? hit.distance : -1.0f;
+    };
+    ASSERT_NEAR(distance({0, 0, 0}), 9.5f, kExact);
+
+    cart->transform()->SetPosition({0, 0, 20});
+    EXPECT_NEAR(distance({0, 0, 0}), 19.5f, kExact) << "the parent moved";
+    EXPECT_NEAR(distance({0, 2, 0}), 19.5f, kExact) << "the grandchild too";
+
+    cart->transform()->SetPosition({0, 0, 30});
+    cart->transform()->SetPosition({0, 0, 25});  // twice before any query
+    EXPECT_NEAR(distance({0, 2, 0}), 24.5f, kExact);
+
+    cart->transform()->SetPosition({0, 0, 15});
+    (void)lid->transform()->position();  // someone reads the child's pose before the query
+    cart->transform()->SetPosition({0, 0, 12});
+    EXPECT_NEAR(distance({0, 2, 0}), 11.5f, kExact);
+    EXPECT_NEAR(distance({0, 0, 0}), 11.5f, kExact);
+
+    GameObject* truck = Object("Truck", {5, 0, 40});
+    crate->transform()->SetParent(truck->transform(), false);
+    truck->transform()->SetPosition({0, 0, 30});
+    EXPECT_NEAR(distance({0, 0, 0}), 29.5f, kExact) << "moved over to another parent";
+
+    // A collider that leaves the world after its transform moved is not found afterwards.
+    truck->transform()->SetPosition({0, 0, 8});
+    lid->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FLOAT_EQ(distance({0, 2, 0}), -1.0f);
+    EXPECT_NEAR(distance({0, 0, 0}), 7.5f, kExact);
+    truck->transform()->SetPosition({0, 0, 6});
+    Object::Destroy(crate);
+    EXPECT_FLOAT_EQ(distance({0, 0, 0}), -1.0f);
+    Steps(1);
+    truck->transform()->SetPosition({0, 0, 7});
+    EXPECT_FLOAT_EQ(distance({0, 0, 0}), -1.0f);
+}
+
 TEST_F(PhysicsQueryTest, ChildCollidersBelongToTheBodyAbove) {
     GameObject* cat = Object("Cat", {0, 0, 0});
     Rigidbody* rb = AddBody(cat);
@@ -346,42 +394,135 @@ TEST_F(PhysicsQueryTest, BoundsAndClosestPointFollowTheShape) {
 }
 
 // The reference workload of the benchmarks: its expected figures were computed independently.
-TEST_F(PhysicsQueryTest, ReferenceWorkloadGivesTheExpectedAnswers) {
-    std::ifstream file(std::string(CATGETAWAY_SOURCE_DIR) + "/bench/data/query-workload.json");
-    ASSERT_TRUE(file.good());
-    const nlohmann::json workload = nlohmann::json::parse(file);
-    auto vec = [](const nlohmann::json& v) {
-        return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+// They must come out whatever the order the boxes were created in, whether the rays come in fans
+// from one origin (as the vision cones cast them) or each from another, after the boxes moved
+// away and back (the tree holds them as moving colliders then), and once they rested again.
+class ReferenceWorkloadTest : public PhysicsQueryTest {
+public:
+    struct Answers {
+        int hits = 0;
+        double distanceSum = 0;
+        std::map<std::string, size_t> spheres;
     };
-    for (const auto& box : workload["boxes"]) {
-        GameObject* go = Object("Box", vec(box["center"]));
-        AddBox(go, vec(box["halfExtents"]) * 2.0f);
+    struct Ray {
+        Vector3 origin, direction;
+    };
+
+    nlohmann::json workload;
+    std::vector<GameObject*> boxes;
+    std::vector<Ray> rays;
+    float length = 0;
+
+    ReferenceWorkloadTest() {
+        std::ifstream file(std::string(CATGETAWAY_SOURCE_DIR) + "/bench/data/query-workload.json");
+        workload = nlohmann::json::parse(file);
+        const int perOrigin = workload["rays"]["perOrigin"].get<int>();
+        length = workload["rays"]["length"].get<float>();
+        int k = 0;
+        for (const auto& origin : workload["origins"]) {
+            for (int r = 0; r < perOrigin; ++r) {
+                const float angle = static_cast<float>(36 * k - 45 + r) * Mathf::Deg2Rad;
+                rays.push_back({Vec(origin), {std::cos(angle), 0, std::sin(angle)}});
+            }
+            ++k;
+        }
     }
-    const int perOrigin = workload["rays"]["perOrigin"].get<int>();
-    const float length = workload["rays"]["length"].get<float>();
-    int hits = 0;
-    double sum = 0;
-    std::map<std::string, size_t> spheres;
-    int k = 0;
-    for (const auto& originJson : workload["origins"]) {
-        const Vector3 origin = vec(originJson);
-        for (int r = 0; r < perOrigin; ++r) {
-            const float angle = static_cast<float>(36 * k - 45 + r) * Mathf::Deg2Rad;
+    static Vector3 Vec(const nlohmann::json& v) {
+        return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    }
+    void CreateBoxes(bool shuffled) {
+        std::vector<nlohmann::json> order(workload["boxes"].begin(), workload["boxes"].end());
+        if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(99));
+        for (const auto& box : order)
+            boxes.push_back(Box("Box", Vec(box["center"]), Vec(box["halfExtents"]) * 2.0f));
+    }
+    Answers Cast(bool interleaved) {
+        Answers a;
+        const size_t perOrigin = rays.size() / workload["origins"].size();
+        for (size_t i = 0; i < rays.size(); ++i) {
+            // Interleaved: ray i of every origin, then ray i + 1 of every origin...
+            const size_t index =
+                interleaved ? (i % workload["origins"].size()) * perOrigin + i / workload["origins"].size()
+                            : i;
             RaycastHit hit;
-            if (Physics::Raycast(origin, {std::cos(angle), 0, std::sin(angle)}, hit, length)) {
-                ++hits;
-                sum += hit.distance;
+            if (Physics::Raycast(rays[index].origin, rays[index].direction, hit, length)) {
+                ++a.hits;
+                a.distanceSum += hit.distance;
             }
         }
-        for (const auto& [radius, count] : workload["expected"]["sphereResults"].items())
-            spheres[radius] += Physics::OverlapSphere(origin, std::stof(radius)).size();
-        ++k;
+        for (const auto& origin : workload["origins"])
+            for (const auto& [radius, count] : workload["expected"]["sphereResults"].items())
+                a.spheres[radius] += Physics::OverlapSphere(Vec(origin), std::stof(radius)).size();
+        return a;
     }
+    void Expect(const Answers& a) {
+        const auto& expected = workload["expected"];
+        EXPECT_EQ(a.hits, expected["rayHits"].get<int>());
+        EXPECT_NEAR(a.distanceSum, expected["sumHitDistance"].get<double>(), 1e-3);
+        for (const auto& [radius, count] : expected["sphereResults"].items())
+            EXPECT_EQ(a.spheres.at(radius), count.get<size_t>()) << "radius " << radius;
+    }
+    void MoveAwayAndBack() {
+        for (GameObject* box : boxes) {
+            const Vector3 home = box->transform()->position();
+            box->transform()->SetPosition(home + Vector3(0, 50, 0));
+            Physics::SyncTransforms();
+            box->transform()->SetPosition(home);
+        }
+    }
+};
+
+TEST_F(ReferenceWorkloadTest, GivesTheExpectedAnswers) {
+    CreateBoxes(false);
+    Expect(Cast(false));
+}
+
+TEST_F(ReferenceWorkloadTest, GivesThemWithShuffledBoxesAndRaysFromChangingOrigins) {
+    CreateBoxes(true);
+    Expect(Cast(true));
+    Expect(Cast(false));
+}
+
+TEST_F(ReferenceWorkloadTest, GivesThemAfterMoves) {
+    CreateBoxes(true);
+    Expect(Cast(false));
+    MoveAwayAndBack();
+    Expect(Cast(false));
+    Expect(Cast(true));
+    MoveAwayAndBack();
+    Steps(300);  // at rest for six seconds: back with the resting colliders
+    Expect(Cast(true));
+    Expect(Cast(false));
+}
+
+TEST_F(ReferenceWorkloadTest, GivesThemWhileSomethingMovesBetweenQueries) {
+    CreateBoxes(false);
+    // A small box flying above the boxes, moved before every query, and a decoration with no
+    // collider moving with it: neither may change an answer.
+    GameObject* bullet = Box("Bullet", {0, 3, 0}, {0.2f, 0.2f, 0.2f});
+    GameObject* decoration = Object("Decoration", {0, 0, 0});
+    Answers a;
+    for (size_t i = 0; i < rays.size(); ++i) {
+        bullet->transform()->SetPosition(Vector3(-20 + 0.05f * static_cast<float>(i % 800), 3, -8));
+        decoration->transform()->SetPosition(Vector3(static_cast<float>(i), 0, 0));
+        RaycastHit hit;
+        if (Physics::Raycast(rays[i].origin, rays[i].direction, hit, length)) {
+            ++a.hits;
+            a.distanceSum += hit.distance;
+        }
+    }
+    for (const auto& origin : workload["origins"])
+        for (const auto& [radius, count] : workload["expected"]["sphereResults"].items()) {
+            bullet->transform()->SetPosition(Vec(origin) + Vector3(0, 2, 0));
+            a.spheres[radius] += Physics::OverlapSphere(Vec(origin), std::stof(radius)).size();
+        }
+    // The bullet stands 2 above each sphere's centre: inside both radii, once per sphere.
     const auto& expected = workload["expected"];
-    EXPECT_EQ(hits, expected["rayHits"].get<int>());
-    EXPECT_NEAR(sum, expected["sumHitDistance"].get<double>(), 1e-3);
+    EXPECT_EQ(a.hits, expected["rayHits"].get<int>());
+    EXPECT_NEAR(a.distanceSum, expected["sumHitDistance"].get<double>(), 1e-3);
     for (const auto& [radius, count] : expected["sphereResults"].items())
-        EXPECT_EQ(spheres[radius], count.get<size_t>()) << "radius " << radius;
+        EXPECT_EQ(a.spheres.at(radius), count.get<size_t>() + workload["origins"].size())
+            << "radius " << radius;
 }
 
 }  // namespace
