@@ -5,10 +5,9 @@
 //
 //   framebench [--assets DIR] [--screen WxH] [--frames N] [SCENE ...]
 //
-// Each level starts with the player's first joystick press (the home screen gone, the cat walking
-// slowly, caught on the way in some levels, so their lose popup is part of the picture), then runs
-// N frames of 1/60 s after a warm-up of 60. Prints one line per level, then the busiest level (most
-// draw calls) and the slowest.
+// Each level starts with the player's first joystick press (the home screen gone, the cat takes a
+// step and waits while the guards patrol), then runs N frames of 1/60 s after a warm-up of 60. Prints one
+// line per level, then the busiest level (most draw calls) and the slowest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
