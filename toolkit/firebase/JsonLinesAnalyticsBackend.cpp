@@ -1,7 +1,9 @@
 #include "toolkit/firebase/JsonLinesAnalyticsBackend.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace OrbToolKit {
 namespace {
@@ -73,6 +76,32 @@ JsonLinesAnalyticsBackend::JsonLinesAnalyticsBackend(std::filesystem::path file)
                                 (errno ? std::string(": ") + std::strerror(errno) : std::string()) +
                                 "; analytics events will not be written to it");
     }
+}
+
+std::string JsonLinesAnalyticsBackend::InstallId() {
+    std::string id = engine::PlayerPrefs::GetString(kInstallIdKey);
+    if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+    std::random_device device;
+    id.clear();
+    for (int i = 0; i < 4; ++i) {
+        char word[9];
+        std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(device()));
+        id += word;
+    }
+    engine::PlayerPrefs::SetString(kInstallIdKey, id);
+    return id;
+}
+
+void JsonLinesAnalyticsBackend::WriteRun(const UserActiveData& activity, bool firstOpen,
+                                         const engine::DateTime& today) {
+    nlohmann::ordered_json line;
+    line["t"] = RealClock();
+    line["run"] = {{"install", InstallId()},
+                   {"session", activity.UserActiveSession},
+                   {"day", activity.UserActiveDay},
+                   {"firstOpen", firstOpen},
+                   {"date", today.ToIso8601().substr(0, 10)}};
+    WriteLine(Dump(line));
 }
 
 void JsonLinesAnalyticsBackend::LogEvent(const std::string& name, const ParamMap& params) {

@@ -91,6 +91,7 @@ void OrbFirebase::AddAnalytics() {
             JsonLinesAnalyticsBackend::ConfiguredFile(*firebaseSettings)) {
         auto backend = std::make_shared<JsonLinesAnalyticsBackend>(*file);
         if (backend->isOpen()) engine::Debug::Log("Analytics log: appending events to " + file->string());
+        backend->WriteRun(userActiveData, IsUserFirstOpen, engine::WallClock::Today());
         added->SetBackend(std::move(backend));
     }
     analytics = added;

@@ -155,6 +155,43 @@ TEST_F(JsonLinesBackendTest, TheSettingSwitchesItOnInsideTheDataFolder) {
                                (dataDir_ / "analytics/events.jsonl").string()));
 }
 
+// Two starts of one install, a day apart, logging to one file: each run opens with its line.
+TEST_F(JsonLinesBackendTest, EachRunStartsWithTheInstallItsSessionAndItsDay) {
+    options.flags[JsonLinesAnalyticsBackend::kFlag] = File().string();
+    Restart();
+    Initialize("2024-05-02T10:00:00+07:00");
+    OrbToolKit::OrbAnalytics::Instance()->LoadingStart();
+    Restart();
+    Initialize("2024-05-03T09:00:00+07:00");
+
+    const std::vector<ordered_json> lines = ReadLines(File());
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(lines[0].contains("run"));
+    const ordered_json& first = lines[0]["run"];
+    const std::string install = first["install"];
+    EXPECT_EQ(install.size(), 32u);
+    EXPECT_EQ(install.find_first_not_of("0123456789abcdef"), std::string::npos) << install;
+    EXPECT_EQ(
+        first.dump(),
+        ordered_json(
+            {{"install", install}, {"session", 1}, {"day", 0}, {"firstOpen", true}, {"date", "2024-05-02"}})
+            .dump());
+    EXPECT_EQ(lines[1]["name"], "loading_start");
+    EXPECT_EQ(
+        lines[2]["run"].dump(),
+        ordered_json(
+            {{"install", install}, {"session", 2}, {"day", 1}, {"firstOpen", false}, {"date", "2024-05-03"}})
+            .dump());
+
+    // Another install has another id.
+    options.dataDir = root_ / "another-install";
+    Restart();
+    Initialize();
+    const std::vector<ordered_json> more = ReadLines(File());
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_NE(more[3]["run"]["install"], install);
+}
+
 TEST(AnalyticsLogFlagTest, TheCommandLineKnowsTheFlag) {
     engine::AppOptions options;
     ASSERT_TRUE(engine::ParseCommandLine({"--analytics-log", "events.jsonl"}, options).ok);
@@ -185,7 +222,9 @@ protected:
     std::vector<engine::PrefEntry> Prefs() {
         std::vector<engine::PrefEntry> entries;
         for (const engine::PrefEntry& e : engine::PlayerPrefs::Entries())
-            if (e.key != "OrbFirebaseUserActive") entries.push_back(e);
+            // The backend's own install id is not a decision of the facade.
+            if (e.key != "OrbFirebaseUserActive" && e.key != JsonLinesAnalyticsBackend::kInstallIdKey)
+                entries.push_back(e);
         return entries;
     }
 };
@@ -218,7 +257,7 @@ TEST_F(AttachedBackendTest, TheFacadeDecidesTheSameWithTheBackendAttached) {
     for (const ordered_json& line : lines) {
         if (line.contains("userProperty")) {
             properties.emplace_back(line["userProperty"], line["value"]);
-        } else {
+        } else if (!line.contains("run")) {
             events.push_back(line);
         }
     }
