@@ -1,0 +1,102 @@
+#include "PlaytestData.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "EmbeddedSql.h"
+
+namespace report {
+
+namespace {
+
+bool Run(engine::SqlDatabase& db, const char* file, std::string& error) {
+    if (db.Exec(EmbeddedSql(file), error)) return true;
+    error = std::string(file) + ": " + error;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<PlaytestData> PlaytestData::Create(std::string& error) {
+    std::unique_ptr<engine::SqlDatabase> db = engine::SqlDatabase::Open(":memory:", error);
+    if (!db) return nullptr;
+    if (!Run(*db, "load.sql", error)) return nullptr;
+    return std::unique_ptr<PlaytestData>(new PlaytestData(std::move(db)));
+}
+
+bool PlaytestData::Load(const std::vector<std::filesystem::path>& logs, const Progress& progress,
+                        std::string& error) {
+    auto addFile = db_->Prepare("INSERT INTO log_files (file_id, path) VALUES (?1, ?2)", error);
+    auto addLine = db_->Prepare("INSERT INTO log_lines (file_id, line_no, doc) VALUES (?1, ?2, ?3)", error);
+    if (!addFile || !addLine) return false;
+    if (!db_->Exec("BEGIN", error)) return false;
+    for (size_t i = 0; i < logs.size(); ++i) {
+        const std::filesystem::path& log = logs[i];
+        std::ifstream in(log, std::ios::binary);
+        if (!in) {
+            error = "cannot read " + log.string() + ": " + std::generic_category().message(errno);
+            return false;
+        }
+        const int64_t fileId = static_cast<int64_t>(i + 1);
+        if (!addFile->Run({fileId, log.string()}, error)) return false;
+        int64_t lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            if (line.size() > kMaxLineBytes) {
+                ++skippedLines_;
+                continue;
+            }
+            if (!addLine->Run({fileId, lineNo, std::move(line)}, error)) return false;
+            ++lines_;
+        }
+        if (in.bad()) {
+            error = "reading " + log.string() + " failed";
+            return false;
+        }
+        if (progress) progress(i + 1, logs.size(), lines_);
+    }
+    return db_->Exec("COMMIT", error);
+}
+
+std::optional<engine::SqlRows> PlaytestData::Ask(const char* file, std::string& error) {
+    std::optional<engine::SqlRows> rows = db_->Query(EmbeddedSql(file), {}, error);
+    if (!rows) error = std::string(file) + ": " + error;
+    return rows;
+}
+
+std::optional<PlaytestAnswers> PlaytestData::Answer(std::string& error) {
+    if (!Run(*db_, "model.sql", error)) return std::nullopt;
+    PlaytestAnswers answers;
+    const std::pair<const char*, engine::SqlRows*> questions[] = {
+        {"overview.sql", &answers.overview},   {"levels.sql", &answers.levels},
+        {"retention.sql", &answers.retention}, {"service.sql", &answers.service},
+        {"bad_lines.sql", &answers.badLines},
+    };
+    for (const auto& [file, rows] : questions) {
+        std::optional<engine::SqlRows> answer = Ask(file, error);
+        if (!answer) return std::nullopt;
+        *rows = std::move(*answer);
+    }
+    return answers;
+}
+
+bool PlaytestData::SaveTo(const std::filesystem::path& file, std::string& error) {
+    // Written beside the file and moved into place, so a reader never sees half of it.
+    const std::filesystem::path partial = file.string() + ".partial";
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    if (!db_->Query("VACUUM INTO ?1", {partial.string()}, error)) {
+        error = "cannot write " + partial.string() + ": " + error;
+        return false;
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (!ec) return true;
+    error = "cannot move " + partial.string() + " to " + file.string() + ": " + ec.message();
+    std::filesystem::remove(partial, ec);
+    return false;
+}
+
+}  // namespace report
