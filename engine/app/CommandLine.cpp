@@ -216,7 +216,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
                     out.runtime.flags[f.name] = "1";
                 } else {
                     if (!value(v)) return fail(a + " needs " + f.argument);
-                    out.runtime.flags[f.name] = v;
+                    if (f.check)
+                        if (std::string problem = f.check(v); !problem.empty())
+                            return fail(a + ": " + problem);
+                    if (f.repeatable) {
+                        out.runtime.repeatedFlags[f.name].push_back(v);
+                    } else {
+                        out.runtime.flags[f.name] = v;
+                    }
                 }
             }
             if (!known) return fail("unknown option '" + a + "'");

@@ -4,6 +4,7 @@
 // RuntimeOptions::flags.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,9 +41,22 @@ std::string UsageText();
 std::filesystem::path DefaultDataDir();
 
 struct FlagSpec {
+    FlagSpec(std::string name, std::string argument, std::string help, bool repeatable = false,
+             std::function<std::string(const std::string&)> check = {})
+        : name(std::move(name)),
+          argument(std::move(argument)),
+          help(std::move(help)),
+          repeatable(repeatable),
+          check(std::move(check)) {}
+
     std::string name;      // "--analytics-log"
     std::string argument;  // "FILE", or empty for a switch
     std::string help;
+    // May be given more than once: every value goes to RuntimeOptions::repeatedFlags.
+    bool repeatable = false;
+    // Checks a value while the command line is read: empty when it is fine, else what is wrong
+    // (the program then prints it with the usage and exits with status 2).
+    std::function<std::string(const std::string&)> check;
 };
 // Returns true so that it can initialise a namespace-scope constant.
 bool RegisterFlag(FlagSpec flag);

@@ -47,6 +47,8 @@ struct RuntimeOptions {
     // Values of the command-line flags other layers registered (engine/app/CommandLine.h), by
     // flag name ("--analytics-log" → "events.jsonl"; "1" for switches).
     std::map<std::string, std::string> flags;
+    // Every value of the repeatable flags, in command-line order ("--ads-sim" → {"fill=0", ...}).
+    std::map<std::string, std::vector<std::string>> repeatedFlags;
     // Echo log lines to the terminal (stderr). Tests keep this off and read the capture.
     bool logToTerminal = false;
     // Also write every log line to this file as "[%9.3f] text" with the real clock.

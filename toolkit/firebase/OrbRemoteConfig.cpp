@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
-#include "engine/platform/Http.h"
+#include "toolkit/common/InternetCheck.h"
 #include "toolkit/common/OrbCommonConfig.h"
 #include "toolkit/common/OrbDebugLog.h"
 #include "toolkit/firebase/FirebaseSettings.h"
@@ -133,23 +133,10 @@ std::string OrbRemoteConfig::GetStringCustomConfig(const std::string& key) {
 // ---- internet check --------------------------------------------------------------------------
 
 engine::Coroutine OrbRemoteConfig::CheckInternetConnection(std::function<void(bool)> syncResult) {
-    const std::vector<std::string>& addresses = OrbCommonConfig::DomainsCheckInternet;
-    if (addresses.empty()) {
+    if (OrbCommonConfig::DomainsCheckInternet.empty())
         engine::Debug::LogError(
             "OrbRemoteConfig: no internet-check address is configured; reporting no internet");
-        if (syncResult) syncResult(false);
-        co_return;
-    }
-    // The answer lands in state shared with the request, so a routine stopped early leaves the
-    // request nothing to write into but this small block, which it releases when it completes.
-    auto answer = std::make_shared<std::optional<bool>>();
-    engine::Http::Get(addresses.front(), kInternetCheckTimeoutSeconds,
-                      [answer](const engine::HttpResult& result) { *answer = result.ok; });
-    // A named awaitable: temporaries inside a co_await expression do not survive the suspension
-    // reliably with every compiler.
-    const engine::WaitUntil answered{[answer] { return answer->has_value(); }};
-    co_await answered;
-    if (syncResult) syncResult(**answer);
+    co_await CheckFirstInternetAddress(kInternetCheckTimeoutSeconds, std::move(syncResult));
 }
 
 // ---- debug lines -----------------------------------------------------------------------------

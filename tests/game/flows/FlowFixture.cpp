@@ -47,6 +47,8 @@ void FlowFixture::Launch(const std::string& script, std::vector<std::pair<std::s
                          bool offline) {
     engine::RuntimeOptions options;
     options.offline = offline;
+    // Gameplay flows: every ad request is answered at once, rewards are granted.
+    if (adDebugMode) options.flags["--ads-debug-mode"] = "1";
     options.settings = std::move(settings);
     runtime_ = std::make_unique<engine::Runtime>(std::move(options));
     if (!script.empty()) {
