@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Core.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StringFormat.h"
 #include "game/startup/UserData.h"

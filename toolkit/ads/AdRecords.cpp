@@ -1,4 +1,5 @@
 #include "toolkit/ads/AdRecords.h"
+#include "engine/core/Core.h"
 
 #include <array>
 #include <string_view>

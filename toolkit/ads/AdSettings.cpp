@@ -1,6 +1,7 @@
 #include "toolkit/ads/AdSettings.h"
 
-#include "engine/assets/AssetTypeRegistry.h"
+#include "engine/assets/Registration.h"
+#include "engine/core/Core.h"
 
 namespace OrbToolKit {
 

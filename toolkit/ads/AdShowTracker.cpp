@@ -1,4 +1,5 @@
 #include "toolkit/ads/AdShowTracker.h"
+#include "engine/core/Core.h"
 
 #include <algorithm>
 #include <utility>

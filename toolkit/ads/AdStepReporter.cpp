@@ -1,6 +1,7 @@
 #include "toolkit/ads/AdStepReporter.h"
 
 #include "engine/app/RunReport.h"
+#include "engine/core/Core.h"
 #include "toolkit/firebase/AnalyticsVocabulary.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbLevelTracking.h"

@@ -1,6 +1,7 @@
 #include "toolkit/ads/AdsCommandLine.h"
 
 #include "engine/app/CommandLine.h"
+#include "engine/core/Core.h"
 #include "toolkit/ads/sdk/SimulatedAdSettings.h"
 
 namespace OrbToolKit::AdsCommandLine {

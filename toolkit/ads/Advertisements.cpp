@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Core.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"

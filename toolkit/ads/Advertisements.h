@@ -31,7 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "toolkit/ads/AdEnums.h"
 #include "toolkit/ads/AdRecords.h"
 #include "toolkit/ads/AdSettings.h"

@@ -1,6 +1,7 @@
 // The ad manager's full-screen rules: spacing, the requests of each format, the delayed show with
 // the loading popup, the waits while the first level loads, the app-open ad on resume, the "no
 // video" toast, the entry points of the three formats and the exactly-once guarantee around them.
+#include "engine/core/Core.h"
 #include "engine/core/StringFormat.h"
 #include "toolkit/ads/AdStepReporter.h"
 #include "toolkit/ads/Advertisements.h"

@@ -1,6 +1,7 @@
 #include "toolkit/ads/ConsentPopup.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
+#include "engine/core/Core.h"
 #include "engine/ui/Text.h"
 #include "toolkit/ads/Advertisements.h"
 

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Text;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
+#include "engine/core/Core.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/WallClock.h"
 #include "toolkit/ads/Advertisements.h"

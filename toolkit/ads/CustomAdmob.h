@@ -21,7 +21,8 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/platform/DateTime.h"
 #include "toolkit/ads/ICustomAds.h"
 #include "toolkit/ads/sdk/MobileAdsSdk.h"

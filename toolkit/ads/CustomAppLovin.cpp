@@ -1,6 +1,7 @@
 #include "toolkit/ads/CustomAppLovin.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
+#include "engine/core/Core.h"
 
 namespace OrbToolKit {
 

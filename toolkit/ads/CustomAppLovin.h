@@ -3,7 +3,7 @@
 // operation is inert: nothing loads, nothing is ever available, shows do nothing. It has no consent
 // window of its own; asked to show one anyway, it says so and lets the manager's start-up go on.
 
-#include "engine/core/Core.h"
+#include "engine/core/Component.h"
 #include "toolkit/ads/ICustomAds.h"
 
 namespace OrbToolKit {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FlowFixture.h"
 #include "engine/app/InputScript.h"
+#include "engine/app/InputScriptPlayer.h"
 #include "engine/app/RunReport.h"
 #include "engine/platform/Application.h"
 #include "game/level/ManagerUI.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "AdTestSupport.h"
 #include "engine/app/RunReport.h"
 

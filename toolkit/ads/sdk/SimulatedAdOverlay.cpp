@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Registration.h"
+#include "engine/core/Core.h"
 #include "engine/core/StringFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -4,7 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/assets/AssetTypeRegistry.h"
+#include "engine/assets/Registration.h"
+#include "engine/core/Core.h"
 #include "engine/core/StringFormat.h"
 
 namespace OrbToolKit::MobileAds {
