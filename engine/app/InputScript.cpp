@@ -33,6 +33,7 @@ constexpr ActionName kActions[] = {
     {"tap", Type::Tap, true, true},
     {"stick", Type::Stick, true, true},
     {"drag", Type::Drag, true, false},
+    {"background", Type::Background, false, false},
 };
 
 std::string ActionList() {
@@ -205,6 +206,12 @@ bool ReadActionValue(const json& value, const std::string& name, InputScript::Ev
             return ReadKey(value, name, event.key, error);
         case Type::Drag:
             return ReadDrag(value, event, error);
+        case Type::Background:
+            if (!ReadSeconds(value, event.hold)) {
+                error = "\"background\" must be the seconds the app stays away (>= 0), not " + value.dump();
+                return false;
+            }
+            return true;
     }
     return true;
 }
@@ -292,6 +299,9 @@ bool CheckConsistency(const std::vector<InputScript::Event>& events, const std::
                     error = where + key + " is not held, so it cannot be released";
                     return false;
                 }
+                break;
+            case InputAction::Kind::Background:
+            case InputAction::Kind::Foreground:
                 break;
         }
     }
@@ -410,6 +420,10 @@ std::vector<InputAction> InputScript::Expand(const InputScriptOptions& options,
                 }
                 add(Kind::Move, e.t + e.duration, e.to);
                 add(Kind::Up, e.t + e.duration, e.to);
+                break;
+            case Type::Background:
+                add(Kind::Background, e.t, {});
+                add(Kind::Foreground, e.t + e.hold, {});
                 break;
         }
     }

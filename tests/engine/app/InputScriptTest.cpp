@@ -118,6 +118,26 @@ TEST_F(InputScriptTest, CompositeEventsSpellOutTheirPresses) {
                                                     {38, "keyUp Return"}}));
 }
 
+// Records the application events every component hears.
+class AppEventProbe : public Component {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void OnApplicationPause(bool paused) override { heard->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { heard->push_back(focused ? "focus" : "unfocus"); }
+};
+
+TEST_F(InputScriptTest, BackgroundTakesTheAppAwayAndBringsItBackAsAPhoneDoes) {
+    std::vector<std::string> heard;
+    GameObject::Create("Probe")->AddComponent<AppEventProbe>()->heard = &heard;
+    player.Play(MustParse(R"([{"t": 0.1, "background": 1.5}])"));
+    RunFor(0.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"unfocus", "pause"}));
+    RunFor(1.3);
+    EXPECT_EQ(heard.size(), 2u) << "still away";
+    RunFor(0.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
+}
+
 TEST_F(InputScriptTest, StickOptionsMoveThePressPointAndScaleTheDrag) {
     InputScriptOptions options;
     options.stickOrigin = Vector2(200, 300);
@@ -164,11 +184,14 @@ TEST(InputScriptParse, MalformedScriptsAreRefusedWithTheEventAndTheProblem) {
         {R"([{"t": 1}])",
          "event [0]: no action: give one of \"down\", \"move\", \"up\", \"cancel\", \"keyDown\", \"keyUp\", "
          "\"key\", "
-         "\"tap\", \"stick\", \"drag\""},
+         "\"tap\", \"stick\", \"drag\", \"background\""},
         {R"([{"t": 1, "down": [1, 2], "up": [1, 2]}])",
          "event [0]: more than one action (\"down\" and \"up\")"},
         {R"([{"t": 1, "dwn": [1, 2]}])", "event [0]: unknown field \"dwn\" (actions are \"down\", "},
         {R"([{"t": 1, "down": [1]}])", "event [0]: \"down\" must be a point [x, y], not [1]"},
+        {R"([{"t": 1, "background": true}])",
+         "event [0]: \"background\" must be the seconds the app stays away (>= 0), not true"},
+        {R"([{"t": 1, "background": 2, "for": 1}])", "event [0]: \"for\" does not apply to \"background\""},
         {R"([{"t": 1, "tap": ["a", 2]}])", "event [0]: \"tap\" must be a point [x, y], not [\"a\",2]"},
         {R"([{"t": 1, "tap": [1, 2], "pointer": -1}])",
          "event [0]: \"pointer\" must be a whole number from 0 to 1000, not -1"},

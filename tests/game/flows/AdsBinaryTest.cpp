@@ -92,6 +92,22 @@ TEST_F(AdsBinaryTest, AnOpeningAdThatNeverReportsItsCloseStillLetsTheFirstLevelL
     EXPECT_EQ(opened[0]["params"]["ad_first"], "TRUE");
 }
 
+TEST_F(AdsBinaryTest, ComingBackFromTheBackgroundShowsAnAppOpenAd) {
+    const std::filesystem::path script = game_.root() / "away.json";
+    std::ofstream(script) << R"([{"t": 50, "background": 1}])";
+    const GameRun run = Play(58, {"--input", script.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    if (run.First("Handle Connection Result NetworkCardDisabled"))
+        GTEST_SKIP() << "this machine has no network: the toolkit loads no ads offline";
+    const std::vector<json> opened = Events("ad_open_open");
+    ASSERT_EQ(opened.size(), 2u) << run.Dump();
+    EXPECT_EQ(opened[0]["params"]["ad_placement"], "loading");
+    EXPECT_EQ(opened[1]["params"]["ad_placement"], "resume");
+    EXPECT_NEAR(opened[1]["t"].get<double>(), 51 + 1, 0.1) << "after the loading popup's second";
+    EXPECT_EQ(Events("ad_open_closed").size(), 2u);
+    EXPECT_EQ(Report()["fields"]["ads"]["AppOpen"]["shows"], 2);
+}
+
 TEST_F(AdsBinaryTest, TheRemoteAdOrderComesFromSet) {
     const GameRun run =
         Play(13, {"--set", R"(ads_order={"OrderInterstitial":["Admob"],"OrderReward":["Admob"]})"});
