@@ -14,6 +14,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -227,7 +228,7 @@ void ManagerUI::AdvanceLevel() {
     LevelSequence::AdvanceLevel();
     // Any move other than one step forward is the wrap to the replay tail, which leaves the
     // analytics level property alone.
-    if (UserData::level != before + 1) return;
+    if (UserData::level != engine::Mathf::SaturatingAdd(before, 1)) return;
     if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics())
         analytics->SetPropertyLevel(UserData::levelCount);
 }

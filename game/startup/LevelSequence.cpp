@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonReading.h"
+#include "engine/math/Mathf.h"
 #include "game/startup/UserData.h"
 
 namespace game {
@@ -67,7 +68,7 @@ int LevelSequence::DebugJumpLevel(int requested, int entryCount, int replayStart
 }
 
 void LevelSequence::AdvanceLevel() {
-    UserData::levelCount = UserData::levelCount + 1;
+    UserData::levelCount = engine::Mathf::SaturatingAdd(UserData::levelCount, 1);
     UserData::level = NextLevel(UserData::level, static_cast<int>(UserData::LevelConfig.size()),
                                 UserData::level_start_replay);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/WallClock.h"
 #include "toolkit/common/OrbCommon.h"
@@ -168,11 +169,11 @@ bool OrbFirebase::ImportData() {
 }
 
 void OrbFirebase::CalculateUserActive() {
-    userActiveData.UserActiveSession += 1;
+    userActiveData.UserActiveSession = engine::Mathf::SaturatingAdd(userActiveData.UserActiveSession, 1);
     const engine::DateTime today = engine::WallClock::Today();
     const bool neverStarted = userActiveData.LastActiveDateTime == engine::DateTime::MinValue();
     if (!neverStarted && today > userActiveData.LastActiveDateTime) {
-        userActiveData.UserActiveDay += 1;
+        userActiveData.UserActiveDay = engine::Mathf::SaturatingAdd(userActiveData.UserActiveDay, 1);
         IsUserActiveDayChange = true;
     }
     if (neverStarted) {

@@ -1,5 +1,6 @@
 #include "toolkit/rate/SaveValues.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace OrbToolKit {
@@ -18,7 +19,7 @@ int SaveValues::GetNumberOfSessions() {
 }
 
 void SaveValues::IncreaseNumberOfSessions() {
-    engine::PlayerPrefs::SetInt(nrOfSessionsFile, GetNumberOfSessions() + 1);
+    engine::PlayerPrefs::SetInt(nrOfSessionsFile, engine::Mathf::SaturatingAdd(GetNumberOfSessions(), 1));
 }
 
 bool SaveValues::isRated() {
