@@ -67,6 +67,23 @@ std::vector<FlagSpec>& RegisteredFlags() {
 }
 }  // namespace
 
+std::vector<std::pair<std::string, std::filesystem::path>> OutputFiles(const AppOptions& options) {
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    const std::pair<const char*, const std::filesystem::path*> own[] = {
+        {"--log", &options.runtime.logFile},
+        {"--report", &options.reportFile},
+        {"--record-input", &options.recordInput},
+        {"--screenshot", &options.screenshot},
+    };
+    for (const auto& [flag, file] : own)
+        if (!file->empty()) files.emplace_back(flag, *file);
+    for (const FlagSpec& f : RegisteredFlags()) {
+        auto it = options.runtime.flags.find(f.name);
+        if (f.outputFile && it != options.runtime.flags.end()) files.emplace_back(f.name, it->second);
+    }
+    return files;
+}
+
 bool RegisterFlag(FlagSpec flag) {
     RegisteredFlags().push_back(std::move(flag));
     return true;

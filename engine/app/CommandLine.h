@@ -37,6 +37,10 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& out);
 std::string UsageText();
 
+// Every file the run will write, with the option that names it ("--report", path): the engine's
+// own and the registered flags marked as output files.
+std::vector<std::pair<std::string, std::filesystem::path>> OutputFiles(const AppOptions& options);
+
 // The default data folder: $XDG_DATA_HOME/cat-getaway, else ~/.local/share/cat-getaway.
 std::filesystem::path DefaultDataDir();
 
@@ -57,6 +61,8 @@ struct FlagSpec {
     // Checks a value while the command line is read: empty when it is fine, else what is wrong
     // (the program then prints it with the usage and exits with status 2).
     std::function<std::string(const std::string&)> check;
+    // The argument names a file the run writes (checked before the run starts).
+    bool outputFile = false;
 };
 // Returns true so that it can initialise a namespace-scope constant.
 bool RegisterFlag(FlagSpec flag);

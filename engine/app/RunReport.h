@@ -71,8 +71,9 @@ private:
 
 // The report of `runtime` as it stands.
 nlohmann::json BuildRunReport(Runtime& runtime);
-// Writes the report to `path` (through a temporary file, so a reader never sees half of it).
-// False with `error` naming the file when it cannot be written.
+// Writes the report to `path` (through a temporary file, so a reader never sees half of it; only
+// ever as a regular file, see OutputFile). False with `error` naming the file when it cannot be
+// written.
 bool WriteRunReport(const std::filesystem::path& path, Runtime& runtime, std::string& error);
 
 }  // namespace engine

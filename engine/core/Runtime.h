@@ -49,9 +49,11 @@ struct RuntimeOptions {
     std::map<std::string, std::string> flags;
     // Every value of the repeatable flags, in command-line order ("--ads-sim" → {"fill=0", ...}).
     std::map<std::string, std::vector<std::string>> repeatedFlags;
-    // Echo log lines to the terminal (stderr). Tests keep this off and read the capture.
+    // Echo log lines to the terminal (stdout), colour tags as colours when it is a terminal that
+    // takes them (not with NO_COLOR or TERM=dumb). Tests keep this off and read the capture.
     bool logToTerminal = false;
-    // Also write every log line to this file as "[%9.3f] text" with the real clock.
+    // Also write every log line to this file as "[%9.3f] text" with the real clock, as plain text
+    // (colour tags removed). Must be a regular file (see OutputFile).
     std::filesystem::path logFile;
 };
 
@@ -102,6 +104,21 @@ public:
     void Quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
     int exitCode() const { return exitCode_; }
+    // The status the run ends with, when something after Quit decides it (a signal, a file that
+    // could not be written).
+    void SetExitCode(int exitCode) { exitCode_ = exitCode; }
+
+    // Start-up cannot go on (no level to load, a settings asset missing): `message`, which says
+    // what to fix, is logged as an error, and the main loop ends the run with status 1 and the
+    // message as its last words. Only the first call counts.
+    void FailStart(std::string message);
+    const std::string& startFailure() const { return startFailure_; }
+
+    // A file the run writes for someone (the log file, the analytics log) could not be written;
+    // `what` names it and says why. Said on stderr at once; the main loop says it again at the end
+    // and fails the run.
+    void NoteOutputFailure(std::string what);
+    const std::vector<std::string>& outputFailures() const { return outputFailures_; }
 
     const RuntimeOptions& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -150,6 +167,8 @@ private:
     Runtime* previous_ = nullptr;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    std::string startFailure_;
+    std::vector<std::string> outputFailures_;
     bool shuttingDown_ = false;
     double fixedAccumulator_ = 0;
 };

@@ -10,7 +10,7 @@ extern char** environ;
 
 namespace engine {
 
-int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& outputFile) {
+int StartChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& outputFile) {
     if (argv.empty()) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -23,7 +23,12 @@ int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem:
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    return rc == 0 ? pid : -1;
+}
+
+int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& outputFile) {
+    const pid_t pid = StartChildProcess(argv, outputFile);
+    if (pid < 0) return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;

@@ -14,4 +14,7 @@ namespace engine {
 // or did not exit normally (a signal).
 int RunChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& outputFile);
 
+// The same without waiting: the child's process id (waitpid it), or -1 when it could not be started.
+int StartChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& outputFile);
+
 }  // namespace engine

@@ -1,12 +1,15 @@
 #include "game/startup/LoadingScreenController.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Registration.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/UITweens.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
@@ -61,19 +64,20 @@ void LoadingScreenController::LoadLevel() {
 
 engine::Coroutine LoadingScreenController::LoadYourAsyncScene() {
     if (UserData::LevelConfig.empty()) {
-        Debug::LogError(
+        engine::Application::FailStart(
             "No level to load: the level list is empty. Give \"level_config\" a JSON array of level scene "
-            "names, e.g. [\"Level1\",\"Level2\"], in the CustomRemoteConfigs of "
-            "assets/settings/FirebaseSettingsData.json (or with --set level_config=...).");
+            "names, e.g. [\"Level1\",\"Level2\"], in the CustomRemoteConfigs of " +
+            engine::Resources::DisplayPathOf("settings", "FirebaseSettingsData") +
+            " (or with --set level_config=...).");
         co_return;
     }
     const std::string scene = MainController::GetCurrentLevel();
     asyncOperation = engine::SceneManager::LoadSceneAsync(scene);
     if (!asyncOperation) {
-        Debug::LogError(
+        engine::Application::FailStart(
             "The level scene '" + scene + "' (level " + engine::FormatInt(UserData::level) +
-            " of level_config) could not be loaded; start-up stops here. Check the scene file and "
-            "the names in level_config.");
+            " of level_config) could not be loaded; start-up stops here. Check the "
+            "scene file and the names in level_config.");
         co_return;
     }
     asyncOperation->allowSceneActivation = false;

@@ -18,8 +18,10 @@ namespace OrbToolKit {
 namespace {
 
 [[maybe_unused]] const bool kFlagRegistered =
-    engine::RegisterFlag({JsonLinesAnalyticsBackend::kFlag, "FILE",
-                          "append every analytics event and user property as one JSON line to FILE"});
+    engine::RegisterFlag({.name = JsonLinesAnalyticsBackend::kFlag,
+                          .argument = "FILE",
+                          .help = "append every analytics event and user property as one JSON line to FILE",
+                          .outputFile = true});
 
 nlohmann::ordered_json ToJson(const ParamValue& value) {
     struct Json {
@@ -67,14 +69,19 @@ double RealClock() {
 }  // namespace
 
 JsonLinesAnalyticsBackend::JsonLinesAnalyticsBackend(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    errno = 0;
-    out_.open(file_, std::ios::out | std::ios::app);
-    if (!out_.is_open()) {
-        engine::Debug::LogError("Analytics log: cannot open " + file_.string() + " for appending" +
-                                (errno ? std::string(": ") + std::strerror(errno) : std::string()) +
-                                "; analytics events will not be written to it");
+    // Folders are made only inside the data folder (a settings path such as "logs/events.jsonl");
+    // a path given on the command line must name a folder that exists.
+    if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull(); runtime && file_.has_parent_path()) {
+        const std::filesystem::path inside = file_.parent_path().lexically_relative(runtime->dataDir());
+        std::error_code ec;
+        if (!inside.empty() && *inside.begin() != "..")
+            std::filesystem::create_directories(file_.parent_path(), ec);
+    }
+    std::string error;
+    if (!out_.Open(file_, engine::OutputFile::Mode::Append, error)) {
+        engine::Debug::LogError("Analytics log: " + error + "; analytics events will not be written to it");
+        if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull())
+            runtime->NoteOutputFailure("the analytics log cannot be written: " + error);
     }
 }
 
@@ -134,14 +141,13 @@ void JsonLinesAnalyticsBackend::SetUserProperty(const std::string& name, const s
 }
 
 void JsonLinesAnalyticsBackend::WriteLine(const std::string& line) {
-    if (!out_.is_open() || writeFailed_) return;
-    out_ << line << '\n';
-    out_.flush();
-    if (!out_) {
+    if (!out_.isOpen() || !out_.error().empty()) return;
+    if (!out_.Write(line + '\n')) {
         // Said once: a full disk would otherwise repeat it for every event.
-        writeFailed_ = true;
-        engine::Debug::LogError("Analytics log: writing to " + file_.string() +
-                                " failed; later analytics events will not be written to it");
+        const std::string what = "writing the analytics log " + file_.string() + " failed: " + out_.error();
+        engine::Debug::LogError("Analytics log: " + what +
+                                "; later analytics events will not be written to it");
+        if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull()) runtime->NoteOutputFailure(what);
     }
 }
 

@@ -27,10 +27,10 @@
 // Switched on by the --analytics-log FILE flag, or by FirebaseSettings::analyticsLogFile.
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "engine/core/OutputFile.h"
 #include "toolkit/firebase/AnalyticsServiceRules.h"
 #include "toolkit/firebase/FirebaseSettings.h"
 #include "toolkit/firebase/IAnalyticsBackend.h"
@@ -43,8 +43,9 @@ public:
     // The command-line flag that names the file.
     static constexpr const char* kFlag = "--analytics-log";
 
-    // Opens `file` for appending, creating its folder. When that fails an error line names the
-    // file; events are then still checked (and warned about) but not written.
+    // Opens `file` for appending (a regular file only; its folder is created only inside the data
+    // folder). When that fails an error line names the file; events are then still checked (and
+    // warned about) but not written. A write that fails is said once, and the run fails at its end.
     explicit JsonLinesAnalyticsBackend(std::filesystem::path file);
 
     // The player prefs key of the install id.
@@ -57,7 +58,7 @@ public:
     void SetUserProperty(const std::string& name, const std::string& value) override;
 
     const std::filesystem::path& file() const { return file_; }
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return out_.isOpen(); }
 
     // The file this run should log to: the flag's value (relative to the working folder), else the
     // settings' analyticsLogFile (relative to the data folder), else nothing.
@@ -71,9 +72,8 @@ private:
     void WriteLine(const std::string& line);
 
     std::filesystem::path file_;
-    std::ofstream out_;
+    engine::OutputFile out_;
     AnalyticsServiceRules rules_;  // remembers the run's distinct user properties
-    bool writeFailed_ = false;
 };
 
 }  // namespace OrbToolKit

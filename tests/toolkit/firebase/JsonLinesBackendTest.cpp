@@ -2,10 +2,12 @@
 // would drop, and that attaching it changes nothing the facade decides.
 
 #include <fstream>
+#include <functional>
 
 #include "FirebaseTestSupport.h"
 #include "engine/app/CommandLine.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/ChildCheck.h"
 #include "toolkit/firebase/JsonLinesAnalyticsBackend.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbFirebase.h"
@@ -28,7 +30,7 @@ std::vector<ordered_json> ReadLines(const std::filesystem::path& file) {
 
 class JsonLinesBackendTest : public FirebaseFixture {
 protected:
-    std::filesystem::path File() { return root_ / "logs/events.jsonl"; }
+    std::filesystem::path File() { return root_ / "events.jsonl"; }
     std::vector<std::string> Warnings() {
         std::vector<std::string> warnings;
         for (const engine::LogLine& line : log().Captured())
@@ -138,12 +140,47 @@ TEST_F(JsonLinesBackendTest, TheDistinctPropertyLimitCountsPerRun) {
 }
 
 TEST_F(JsonLinesBackendTest, AnUnwritableFileIsReportedAndNothingFails) {
-    std::filesystem::create_directories(File());  // a folder where the file should be
-    JsonLinesAnalyticsBackend backend(File());
-    EXPECT_FALSE(backend.isOpen());
-    EXPECT_TRUE(log().Contains("Analytics log: cannot open " + File().string()));
-    backend.LogEvent("still_fine", {});
-    backend.SetUserProperty("day_count", "day_1");
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::function<void()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder where the file should be", File(), [&] { std::filesystem::create_directories(File()); },
+         File().string() + " is not a regular file (it is a folder)"},
+        {"a device", "/dev/full", [] {}, "/dev/full is not a regular file (it is a device)"},
+        // Outside the data folder a mistyped folder is not made for it.
+        {"a folder that does not exist", root_ / "no" / "such" / "events.jsonl", [] {},
+         "the folder " + (root_ / "no" / "such").string() + " does not exist"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        JsonLinesAnalyticsBackend backend(c.file);
+        EXPECT_FALSE(backend.isOpen()) << c.what;
+        EXPECT_TRUE(log().Contains("Analytics log: ")) << c.what;
+        EXPECT_TRUE(log().Contains(c.says)) << c.what;
+        backend.LogEvent("still_fine", {});
+        backend.SetUserProperty("day_count", "day_1");
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ / "no"));
+    EXPECT_EQ(runtime().outputFailures().size(), 3u);
+}
+
+TEST_F(JsonLinesBackendTest, AWriteThatFailsIsSaidOnceAndFailsTheRun) {
+    EXPECT_EQ(testsupport::RunInChild([&]() -> std::string {
+                  if (std::string failure = testsupport::LimitFileSize(200); !failure.empty()) return failure;
+                  JsonLinesAnalyticsBackend backend(File());
+                  for (int i = 0; i < 10; ++i)
+                      backend.LogEvent("level_start", ParamMap{{"level_name", "level_" + std::to_string(i)}});
+                  const std::string what =
+                      "writing the analytics log " + File().string() + " failed: File too large";
+                  if (runtime().outputFailures() != std::vector<std::string>{what})
+                      return std::to_string(runtime().outputFailures().size()) + " failures noted";
+                  if (log().Count(what) != 1) return "the error line is not there once";
+                  return "";
+              }),
+              "");
 }
 
 TEST_F(JsonLinesBackendTest, TheSettingSwitchesItOnInsideTheDataFolder) {
@@ -236,7 +273,7 @@ TEST_F(AttachedBackendTest, TheFacadeDecidesTheSameWithTheBackendAttached) {
     const RecordingBackend recorded = recorder;
 
     // A second install (fresh data folder) with the backend switched on from the command line.
-    const std::filesystem::path file = root_ / "cli/events.jsonl";
+    const std::filesystem::path file = root_ / "cli-events.jsonl";
     options.dataDir = root_ / "second-install";
     options.flags[JsonLinesAnalyticsBackend::kFlag] = file.string();
     Restart();
