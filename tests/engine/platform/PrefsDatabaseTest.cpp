@@ -18,9 +18,9 @@
 #include <iterator>
 #include <set>
 
+#include "engine/platform/ChildProcess.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "support/ChildCheck.h"
-#include "engine/platform/ChildProcess.h"
 #include "support/GameProcess.h"
 #include "support/RuntimeFixture.h"
 
