@@ -17,11 +17,14 @@
 namespace OrbToolKit {
 namespace {
 
-[[maybe_unused]] const bool kFlagRegistered =
-    engine::RegisterFlag({.name = JsonLinesAnalyticsBackend::kFlag,
-                          .argument = "FILE",
-                          .help = "append every analytics event and user property as one JSON line to FILE",
-                          .outputFile = true});
+engine::FlagSpec AnalyticsLogFlag() {
+    engine::FlagSpec flag(JsonLinesAnalyticsBackend::kFlag, "FILE",
+                          "append every analytics event and user property as one JSON line to FILE");
+    flag.outputFile = true;
+    return flag;
+}
+
+[[maybe_unused]] const bool kFlagRegistered = engine::RegisterFlag(AnalyticsLogFlag());
 
 nlohmann::ordered_json ToJson(const ParamValue& value) {
     struct Json {
