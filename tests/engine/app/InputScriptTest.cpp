@@ -2,6 +2,7 @@
 // events spelled out, every malformed script refused with its event index, and the recorder's
 // output replaying to the same input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -174,7 +175,9 @@ struct Malformed {
 TEST(InputScriptParse, MalformedScriptsAreRefusedWithTheEventAndTheProblem) {
     const std::vector<Malformed> cases = {
         {R"({"t": 1})", "an input script is a JSON list of events, not object"},
-        {R"([{"t": 1, "down": [1, 2]},)", "not valid JSON: "},
+        {R"([{"t": 1, "down": [1, 2]},)", "not valid JSON (parse error at line 1, column 27"},
+        // A number too large for a double used to abort the program.
+        {R"([{"t": 1e400, "down": [1, 2]}])", "not valid JSON (number overflow parsing '1e400')"},
         {R"([5])", "event [0]: not an object (each event is {\"t\": seconds, <action>: ...})"},
         {R"([{"down": [1, 2]}])", "event [0]: missing \"t\" (seconds since the script started)"},
         {R"([{"t": "1", "down": [1, 2]}])", "event [0]: \"t\" must be a number of seconds >= 0, not \"1\""},
@@ -264,8 +267,14 @@ TEST_F(InputScriptTest, StartInputScriptNamesTheFileInItsErrors) {
     const auto dir = runtime().dataDir();
     std::string error;
     EXPECT_FALSE(StartInputScript(runtime(), dir / "missing.json", error));
-    EXPECT_EQ(error, "input script " + (dir / "missing.json").string() +
-                         ": cannot be read (missing or not readable)");
+    EXPECT_EQ(error, "input script " + (dir / "missing.json").string() + ": file not found");
+
+    // Read for ever before: a device or a FIFO is no script.
+    ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    EXPECT_FALSE(StartInputScript(runtime(), "/dev/zero", error));
+    EXPECT_EQ(error, "input script /dev/zero: it is a device, not a regular file");
+    EXPECT_FALSE(StartInputScript(runtime(), dir / "fifo.json", error));
+    EXPECT_EQ(error, "input script " + (dir / "fifo.json").string() + ": it is a FIFO, not a regular file");
 
     std::ofstream(dir / "bad.json") << R"([{"t": 0, "tap": [1, 2]}, {"t": 1, "tap": 3}])";
     EXPECT_FALSE(StartInputScript(runtime(), dir / "bad.json", error));
