@@ -49,6 +49,11 @@ void RunReport::SetUnsigned(std::string_view key, unsigned long long value) {
     Values::Set(key, value);
 }
 
+void RunReport::Remove(std::string_view key) {
+    auto& values = Runtime::Current().Get<RunReport>().values_->byKey;
+    if (auto it = values.find(key); it != values.end()) values.erase(it);
+}
+
 nlohmann::json RunReport::Get(std::string_view key) {
     RunReport& report = Runtime::Current().Get<RunReport>();
     report.collecting.Raise();

@@ -20,6 +20,7 @@
 #include "game/cat/CatParts.h"
 #include "game/gadgets/ThroughWall.h"
 #include "game/hazards/BreakableWallLocker.h"
+#include "game/level/LevelOutcome.h"
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceController.h"
 #include "game/settings/Vibration.h"
@@ -159,6 +160,7 @@ void CatMovement::OnCatchedCatAnimation() {
 void CatMovement::OnHitByBullet() {
     if (ManagerUI::isWin) return;
     isCatched = true;
+    LevelOutcome::NoteShot();
     if (isUseHiding) {
         // The box hides the cat from the guards' sight; a shot brings it back into view first.
         gameObject()->SetLayer(engine::LayerMask::NameToLayer("Cat"));

@@ -23,6 +23,7 @@
 #include "game/cat/JoystickLevelStart.h"
 #include "game/gadgets/BillBoardCam.h"
 #include "game/level/LevelAds.h"
+#include "game/level/LevelOutcome.h"
 #include "game/police/PoliceController.h"
 #include "game/popups/RatePopup.h"
 #include "game/settings/KeepOnlyFirst.h"
@@ -137,6 +138,10 @@ void ManagerUI::ActionStartLevel() {
     isWin = false;
     isLose = false;
     PoliceController::availableToCatch = true;
+    LevelOutcome::StartAttempt();
+    // The report describes this attempt: a catch of the attempt before (replayed or skipped) is over.
+    engine::RunReport::Remove("police.catchedBy");
+    engine::RunReport::Remove("police.catchTime");
 
     level = UserData::levelCount;
     isSkinCompleted = false;
@@ -209,6 +214,7 @@ void ManagerUI::HideAllPopups() {
 // ---- win ---------------------------------------------------------------------------------------
 
 void ManagerUI::ShowPopupWin() {
+    LevelOutcome::Won();
     AfterInterstitial(!UserData::inter_level_end_type2, "Level_Completed", &ManagerUI::ActionShowPopupWin);
 }
 
@@ -236,6 +242,7 @@ void ManagerUI::AdvanceLevel() {
 // ---- lose --------------------------------------------------------------------------------------
 
 void ManagerUI::ShowPopupLose() {
+    LevelOutcome::Lost();
     DeactiveBillBoard();
     AfterInterstitial(!UserData::inter_level_end_type2, "Level_Lose", &ManagerUI::ActionShowPopupLose);
 }

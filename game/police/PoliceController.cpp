@@ -19,6 +19,7 @@
 #include "engine/physics/RigidbodyTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/cat/CatMovement.h"
+#include "game/level/LevelOutcome.h"
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceWaypoints.h"
 #include "game/settings/SoundController.h"
@@ -240,6 +241,7 @@ void PoliceController::OnCatchCat() {
     TurnToCatch(cat->transform()->position());
     if (engine::CapsuleCollider* capsule = capsule_.Get()) capsule->SetEnabled(false);
     cat->OnCatched();
+    LevelOutcome::NoteCaught(name());
     Invoke(&PoliceController::OnLose, kLosePopupDelay);
     // The run report (--report) says who caught the cat and when, for headless runs of a level.
     engine::RunReport::Set("police.catchedBy", name());
