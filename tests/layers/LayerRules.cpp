@@ -96,6 +96,12 @@ const std::vector<Room>& Rooms() {
          {"engine/platform/"},
          [](std::string_view h) { return h.starts_with("curl/"); },
          [](std::string_view n) { return n.starts_with("curl_") || n.starts_with("CURL"); }},
+        {"OpenSSL",
+         {"engine/platform/"},
+         [](std::string_view h) { return h.starts_with("openssl/"); },
+         [](std::string_view n) {
+             return n == "MD5" || StartsWithAny(n, {"EVP_", "MD5_", "OPENSSL_", "SSL_", "ERR_"});
+         }},
     };
     return rooms;
 }

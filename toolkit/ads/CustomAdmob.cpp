@@ -8,6 +8,7 @@
 #include "engine/core/StringFormat.h"
 #include "engine/platform/WallClock.h"
 #include "toolkit/ads/Advertisements.h"
+#include "toolkit/ads/DeviceUtility.h"
 #include "toolkit/common/OrbCommon.h"
 #include "toolkit/firebase/AnalyticsVocabulary.h"
 
@@ -759,6 +760,10 @@ void CustomAdmob::ShowBuiltInConsentWindow(std::function<void()> consentPopupClo
     // has none to offer.
     DebugLine("Admob consent: no consent form is available; continuing");
     if (consentPopupClosed) consentPopupClosed();
+}
+
+std::string CustomAdmob::GetDeviceID(bool enableTestAllDevice) const {
+    return enableTestAllDevice ? DeviceUtility::GetTestDeviceId() : std::string();
 }
 
 void CustomAdmob::PauseGame() {

@@ -153,6 +153,8 @@ public:
     // A request with the consent and audience extras.
     MobileAds::AdRequest CreateRequest(SupportedAdTypes supportedAdTypes) const;
     void DestroyAppOpenAd();
+    // The device's test id (DeviceUtility::GetTestDeviceId) when asked for, else empty.
+    std::string GetDeviceID(bool enableTestAllDevice) const;
     void PauseGame();
     void ResumeGame();
 
