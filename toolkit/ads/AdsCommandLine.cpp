@@ -9,12 +9,11 @@ namespace OrbToolKit::AdsCommandLine {
 namespace {
 [[maybe_unused]] const bool kSimulatorFlagRegistered = engine::RegisterFlag(
     {kSimulatorFlag, "KEY=VALUE",
-     "a setting of the simulated ad network for this run (repeatable): fill.Interstitial=0, "
-     "latency.Rewarded=3, close=never (keys: " +
-         MobileAds::SimulatedAdNetworkSettings::KeyList() + ")",
+     "a simulated ad network setting for this run (repeatable), e.g. fill.Interstitial=0, "
+     "latency.Rewarded=3, close=never",
      true, [](const std::string& value) { return MobileAds::SimulatedAdNetworkSettings::Check(value); }});
 [[maybe_unused]] const bool kDebugModeFlagRegistered = engine::RegisterFlag(
-    {kDebugModeFlag, "", "answer every ad request at once without showing an ad (rewards are granted)"});
+    {kDebugModeFlag, "", "answer every ad request at once, showing no ad (rewards are granted)"});
 }  // namespace
 
 std::vector<std::string> SimulatorOverrides(const engine::RuntimeOptions& options) {

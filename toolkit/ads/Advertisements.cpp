@@ -228,7 +228,7 @@ void Advertisements::LoadPopup(const engine::Prefab& canvas, const engine::Prefa
                                std::function<void()> closed) {
     int highest = 0;
     bool any = false;
-    for (engine::Canvas* existing : engine::FindObjectsOfType<engine::Canvas>()) {
+    for (engine::Canvas* existing : engine::FindObjectsOfType<engine::Canvas>(true)) {
         highest = any ? std::max(highest, existing->sortingOrder) : existing->sortingOrder;
         any = true;
     }

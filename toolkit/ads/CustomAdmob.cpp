@@ -63,12 +63,14 @@ Advertisements* Manager() {
 template <class... Args>
 std::function<void(Args...)> CustomAdmob::OnMainThread(
     std::type_identity_t<std::function<void(CustomAdmob&, Args...)>> work) {
-    std::shared_ptr<engine::MainThreadQueue> queue = engine::Runtime::Current().mainThreadQueue();
+    // Weak: the SDK keeps these callbacks inside its ads, which must not keep the queue alive.
+    std::weak_ptr<engine::MainThreadQueue> queue = engine::Runtime::Current().mainThreadQueue();
     engine::Ref<CustomAdmob> self(this);
     return [queue, self, work = std::move(work)](Args... args) {
-        queue->Post([self, work, args...] {
-            if (CustomAdmob* adapter = self.Get()) work(*adapter, args...);
-        });
+        if (std::shared_ptr<engine::MainThreadQueue> alive = queue.lock())
+            alive->Post([self, work, args...] {
+                if (CustomAdmob* adapter = self.Get()) work(*adapter, args...);
+            });
     };
 }
 
@@ -422,18 +424,23 @@ void CustomAdmob::ShowRewardVideo(std::function<void(bool)> CompleteMethod) {
     timeShowRewarded = now;
     OnCompleteMethod = std::move(CompleteMethod);
     showingRewarded_ = Showing{rewardedVideo};
-    Ad ad = rewardedVideo;
-    rewardedVideo->Show(OnMainThread<MobileAds::Reward>(
-        [ad](CustomAdmob& adapter, MobileAds::Reward) { adapter.OnUserEarnedReward(ad); }));
+    ShowRewardedNow();
 }
 
 void CustomAdmob::ShowRewardVideo(std::function<void(bool, std::string)> CompleteMethod) {
     if (!IsRewardVideoAvailable()) return;
     OnCompleteMethodWithAdvertiser = std::move(CompleteMethod);
     showingRewarded_ = Showing{rewardedVideo};
-    Ad ad = rewardedVideo;
-    rewardedVideo->Show(OnMainThread<MobileAds::Reward>(
-        [ad](CustomAdmob& adapter, MobileAds::Reward) { adapter.OnUserEarnedReward(ad); }));
+    ShowRewardedNow();
+}
+
+void CustomAdmob::ShowRewardedNow() {
+    // The video keeps its reward callback: it names the video weakly, or the two would keep each
+    // other alive.
+    std::weak_ptr<MobileAds::FullScreenAd> video = rewardedVideo;
+    rewardedVideo->Show(OnMainThread<MobileAds::Reward>([video](CustomAdmob& adapter, MobileAds::Reward) {
+        if (Ad shown = video.lock()) adapter.OnUserEarnedReward(shown);
+    }));
 }
 
 void CustomAdmob::ShowAppOpenAd() {

@@ -200,6 +200,7 @@ private:
     void OnAdPaid(SupportedAdTypes format, const Ad& ad, const MobileAds::AdValue& value);
     void OnUserEarnedReward(const Ad& ad);
 
+    void ShowRewardedNow();
     void HandleInterstitialClosedNow();
     void HandleRewardedClosedNow();
     void HandleRewardEarnedNow();
