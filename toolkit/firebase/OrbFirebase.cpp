@@ -1,9 +1,13 @@
 #include "toolkit/firebase/OrbFirebase.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReading.h"
+#include "engine/core/NameSuggestion.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +25,7 @@
 #include "toolkit/firebase/OrbFirebaseData.h"
 #include "toolkit/firebase/OrbLevelTracking.h"
 #include "toolkit/firebase/OrbRemoteConfig.h"
+#include "toolkit/firebase/OrbRemoteConfigKey.h"
 
 namespace OrbToolKit {
 
@@ -98,6 +103,18 @@ void OrbFirebase::AddAnalytics() {
     analytics = added;
 }
 
+namespace {
+// Every key some configuration knows: the shipped defaults and the toolkit's parameter names.
+std::vector<std::string> KnownConfigurationKeys(const FirebaseSettings& settings) {
+    std::vector<std::string> keys;
+    for (const CustomRemoteConfig& entry : settings.CustomRemoteConfigs)
+        keys.push_back(entry.key);
+    for (const auto& parameter : engine::EnumMembers<OrbRemoteConfigKey>())
+        keys.push_back(parameter.name);
+    return keys;
+}
+}  // namespace
+
 void OrbFirebase::AddRemoteConfig() {
     OrbRemoteConfig* added = gameObject()->AddComponent<OrbRemoteConfig>();
     added->EnableRemoteConfig = firebaseSettings->enableRemoteConfig;
@@ -105,11 +122,23 @@ void OrbFirebase::AddRemoteConfig() {
     // The command line's --set pairs, in their order, ahead of anything the game registers before
     // the merge. A pair the store refuses is reported whatever the debug switch says: the person
     // who typed it expects it to take effect.
+    const std::vector<std::string> known = KnownConfigurationKeys(*firebaseSettings);
     for (const auto& [key, value] : engine::Runtime::Current().options().settings) {
-        if (!added->SetRuntimeCustomConfig(key, value))
+        const std::string pair = engine::TextExcerpt(key) + "=" + engine::TextExcerpt(value);
+        if (!added->SetRuntimeCustomConfig(key, value)) {
             engine::Debug::LogWarning(
-                "OrbFirebase: --set " + key + "=" + value + " is ignored: " +
+                "OrbFirebase: --set " + pair + " is ignored: " +
                 (key.empty() ? "the key is empty" : "the key was set earlier on the command line"));
+        } else if (std::find(known.begin(), known.end(), key) == known.end()) {
+            // Kept (code may read a key of its own), but a typo would otherwise change nothing
+            // without a word.
+            const std::optional<std::string> meant = engine::ClosestName(key, known);
+            engine::Debug::LogWarning("OrbFirebase: --set " + pair + ": no configuration has the key '" +
+                                      engine::TextExcerpt(key) + "' (neither the CustomRemoteConfigs of " +
+                                      engine::Resources::DisplayPathOf("settings", kSettingsAssetName) +
+                                      " nor the toolkit's parameters)" +
+                                      (meant ? "; did you mean '" + *meant + "'?" : ""));
+        }
     }
     remoteConfig = added;
 }
