@@ -195,6 +195,7 @@ CustomAdmob::FormatFields CustomAdmob::Fields(SupportedAdTypes format) {
                     reloadTimeOfRewardVideo,
                     rewardedVideoFailedToLoad,
                     isLockReloadReward,
+                    timeShowRewarded,
                     &CustomAdmob::LoadRewardedVideo,
                     &CustomAdmob::IsRewardVideoAvailable};
         case SupportedAdTypes::AppOpen:
@@ -206,6 +207,7 @@ CustomAdmob::FormatFields CustomAdmob::Fields(SupportedAdTypes format) {
                     reloadTimeOfAppOpen,
                     appOpenFailedToLoad,
                     isLockReloadAppOpen,
+                    timeShowAppOpen,
                     &CustomAdmob::LoadAppOpenAd,
                     &CustomAdmob::IsAppOpenAvailable};
         default:
@@ -217,6 +219,7 @@ CustomAdmob::FormatFields CustomAdmob::Fields(SupportedAdTypes format) {
                     reloadTimeOfInterstitial,
                     interstitialFailedToLoad,
                     isLockReloadInter,
+                    timeShowInterstitial,
                     &CustomAdmob::LoadInterstitial,
                     &CustomAdmob::IsInterstitialAvailable};
     }
@@ -398,11 +401,7 @@ bool CustomAdmob::IsAppOpenAvailable() {
 
 void CustomAdmob::ShowInterstitial(std::function<void()> InterstitialClosed) {
     if (!IsInterstitialAvailable()) return;
-    AdEventData callShow = Record(SupportedAdTypes::Interstitial, "call_show", false);
-    const float now = engine::Time::unscaledTime();
-    callShow.AdDistance = static_cast<int64_t>((now - timeShowInterstitial) * 1000);
-    if (Advertisements* ads = Manager()) ads->HandleInterstitialCallShow(callShow);
-    timeShowInterstitial = now;
+    ReportMeasured(SupportedAdTypes::Interstitial, "call_show");
     OnInterstitialClosed = std::move(InterstitialClosed);
     showingInterstitial_ = Showing{interstitial};
     interstitial->Show();
@@ -417,11 +416,7 @@ void CustomAdmob::ShowInterstitial(std::function<void(std::string)> Interstitial
 
 void CustomAdmob::ShowRewardVideo(std::function<void(bool)> CompleteMethod) {
     if (!IsRewardVideoAvailable()) return;
-    AdEventData callShow = Record(SupportedAdTypes::Rewarded, "call_show", false);
-    const float now = engine::Time::unscaledTime();
-    callShow.AdDistance = static_cast<int64_t>((now - timeShowRewarded) * 1000);
-    if (Advertisements* ads = Manager()) ads->HandleRewardedCallShow(callShow);
-    timeShowRewarded = now;
+    ReportMeasured(SupportedAdTypes::Rewarded, "call_show");
     OnCompleteMethod = std::move(CompleteMethod);
     showingRewarded_ = Showing{rewardedVideo};
     ShowRewardedNow();
@@ -445,11 +440,7 @@ void CustomAdmob::ShowRewardedNow() {
 
 void CustomAdmob::ShowAppOpenAd() {
     if (!IsAppOpenAvailable()) return;
-    AdEventData callShow = Record(SupportedAdTypes::AppOpen, "call_show", false);
-    const float now = engine::Time::unscaledTime();
-    callShow.AdDistance = static_cast<int64_t>((now - timeShowAppOpen) * 1000);
-    if (Advertisements* ads = Manager()) ads->HandleAppOpenCallShow(callShow);
-    timeShowAppOpen = now;
+    ReportMeasured(SupportedAdTypes::AppOpen, "call_show");
     showingAppOpen_ = Showing{appOpenAd};
     appOpenAd->Show();
 }
@@ -460,11 +451,7 @@ void CustomAdmob::ShowAppOpenAd(std::function<void()> AppOpenAdClosed) {
         OnAppOpenAdClosed = std::move(AppOpenAdClosed);
         return;
     }
-    AdEventData callShow = Record(SupportedAdTypes::AppOpen, "call_show", false);
-    const float now = engine::Time::unscaledTime();
-    callShow.AdDistance = static_cast<int64_t>((now - timeShowAppOpen) * 1000);
-    if (Advertisements* ads = Manager()) ads->HandleAppOpenCallShow(callShow);
-    timeShowAppOpen = now;
+    ReportMeasured(SupportedAdTypes::AppOpen, "call_show");
     if (appOpenAd->CanShowAd()) OnAppOpenAdClosed = std::move(AppOpenAdClosed);
     showingAppOpen_ = Showing{appOpenAd};
     appOpenAd->Show();
@@ -542,15 +529,9 @@ void CustomAdmob::OnAdClosed(SupportedAdTypes format, const Ad& ad) {
         isRewardCloseCallback = true;
         return;
     }
-    AdEventData closed = Record(format, "closed", true);
-    const float now = engine::Time::unscaledTime();
-    closed.AdDuration = static_cast<int64_t>((now - timeShowAppOpen) * 1000);
-    if (Advertisements* ads = Manager()) ads->HandleAppOpenClosed(closed);
-    timeShowAppOpen = now;
+    ReportMeasured(format, "closed");
     LoadAppOpenAd();
-    std::function<void()> callback = std::move(OnAppOpenAdClosed);
-    OnAppOpenAdClosed = nullptr;
-    if (callback) CallSafely("an app-open ad's close callback", callback);
+    CallAppOpenClosed();
 }
 
 void CustomAdmob::OnAdFailedToShow(SupportedAdTypes format, const Ad& ad, const MobileAds::AdError& error) {
@@ -564,12 +545,7 @@ void CustomAdmob::OnAdFailedToShow(SupportedAdTypes format, const Ad& ad, const 
         case SupportedAdTypes::Interstitial: {
             Fields(format).reloadTime = waitWaterfallLoadAd;
             Fields(format).reloadDue = true;
-            std::function<void()> closed = std::move(OnInterstitialClosed);
-            std::function<void(std::string)> closedWith = std::move(OnInterstitialClosedWithAdvertiser);
-            OnInterstitialClosed = nullptr;
-            OnInterstitialClosedWithAdvertiser = nullptr;
-            if (closed) CallSafely("an interstitial's close callback", closed);
-            if (closedWith) CallSafely("an interstitial's close callback", [&] { closedWith(kNetworkName); });
+            CallInterstitialClosed();
             if (ads) ads->HandleInterstitialShowFailed(failed);
             break;
         }
@@ -581,9 +557,7 @@ void CustomAdmob::OnAdFailedToShow(SupportedAdTypes format, const Ad& ad, const 
             break;
         default: {
             LoadAppOpenAd();
-            std::function<void()> callback = std::move(OnAppOpenAdClosed);
-            OnAppOpenAdClosed = nullptr;
-            if (callback) CallSafely("an app-open ad's close callback", callback);
+            CallAppOpenClosed();
             if (ads) ads->HandleAppOpenShowFailed(failed);
             break;
         }
@@ -697,29 +671,50 @@ void CustomAdmob::Update() {
     }
 }
 
-void CustomAdmob::HandleInterstitialClosedNow() {
-    DebugLine("Admob Reload Interstitial");
+void CustomAdmob::ReportMeasured(SupportedAdTypes format, const char* action) {
+    const FormatFields fields = Fields(format);
+    const bool closing = std::string_view(action) == "closed";
+    AdEventData record = Record(format, action, closing);
+    const float now = engine::Time::unscaledTime();
+    // A show is measured from the previous show or close of its format, a close from its show.
+    const int64_t milliseconds = static_cast<int64_t>((now - fields.showStamp) * 1000);
+    (closing ? record.AdDuration : record.AdDistance) = milliseconds;
+    if (Advertisements* ads = Manager()) {
+        if (format == SupportedAdTypes::Interstitial)
+            closing ? ads->HandleInterstitialClosed(record) : ads->HandleInterstitialCallShow(record);
+        if (format == SupportedAdTypes::Rewarded)
+            closing ? ads->HandleRewardedClosed(record) : ads->HandleRewardedCallShow(record);
+        if (format == SupportedAdTypes::AppOpen)
+            closing ? ads->HandleAppOpenClosed(record) : ads->HandleAppOpenCallShow(record);
+    }
+    fields.showStamp = now;
+}
+
+void CustomAdmob::CallInterstitialClosed() {
     std::function<void()> closed = std::move(OnInterstitialClosed);
     std::function<void(std::string)> closedWith = std::move(OnInterstitialClosedWithAdvertiser);
     OnInterstitialClosed = nullptr;
     OnInterstitialClosedWithAdvertiser = nullptr;
     if (closed) CallSafely("an interstitial's close callback", closed);
     if (closedWith) CallSafely("an interstitial's close callback", [&] { closedWith(kNetworkName); });
-    AdEventData record = Record(SupportedAdTypes::Interstitial, "closed", true);
-    const float now = engine::Time::unscaledTime();
-    record.AdDuration = static_cast<int64_t>((now - timeShowInterstitial) * 1000);
-    if (Advertisements* ads = Manager()) ads->HandleInterstitialClosed(record);
-    timeShowInterstitial = now;
+}
+
+void CustomAdmob::CallAppOpenClosed() {
+    std::function<void()> closed = std::move(OnAppOpenAdClosed);
+    OnAppOpenAdClosed = nullptr;
+    if (closed) CallSafely("an app-open ad's close callback", closed);
+}
+
+void CustomAdmob::HandleInterstitialClosedNow() {
+    DebugLine("Admob Reload Interstitial");
+    CallInterstitialClosed();
+    ReportMeasured(SupportedAdTypes::Interstitial, "closed");
     LoadInterstitial();
 }
 
 void CustomAdmob::HandleRewardedClosedNow() {
     DebugLine("Admob OnAdClosed");
-    AdEventData record = Record(SupportedAdTypes::Rewarded, "closed", true);
-    const float now = engine::Time::unscaledTime();
-    record.AdDuration = static_cast<int64_t>((now - timeShowRewarded) * 1000);
-    if (Advertisements* ads = Manager()) ads->HandleRewardedClosed(record);
-    timeShowRewarded = now;
+    ReportMeasured(SupportedAdTypes::Rewarded, "closed");
     LoadRewardedVideo();
 }
 

@@ -201,6 +201,12 @@ private:
     void OnUserEarnedReward(const Ad& ad);
 
     void ShowRewardedNow();
+    // Reports a measured step, "call_show" (with the distance to the last show) or "closed"
+    // (with the time on screen), and stamps the format's show time.
+    void ReportMeasured(SupportedAdTypes format, const char* action);
+    // Calls the pending close callbacks once and forgets them.
+    void CallInterstitialClosed();
+    void CallAppOpenClosed();
     void HandleInterstitialClosedNow();
     void HandleRewardedClosedNow();
     void HandleRewardEarnedNow();
@@ -215,6 +221,8 @@ private:
         float& reloadTime;
         bool& reloadDue;
         bool& lockReload;
+        // Real-clock seconds of the last measured show or close.
+        float& showStamp;
         void (CustomAdmob::*load)();
         bool (CustomAdmob::*available)();
     };
