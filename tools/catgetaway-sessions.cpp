@@ -1,9 +1,10 @@
 // catgetaway-sessions: plays scripted sessions of simulated players through the real game and
 // keeps the analytics log of every run, for the playtest report (catgetaway-report) when there are
 // no players yet, and for trying it on many logs. Each run is the real program, headless, from
-// start-up to one attempt at the level the player is at, played with that level's recorded
-// replay (assets/replays); a player comes back on later days, wins or loses by a skill of their
-// own against levels that get harder, and sometimes quits in the middle of a level.
+// start-up through attempts at the levels the player reaches, each played with that level's
+// recorded replay (assets/replays); a player comes back on later days, wins or loses by a skill of
+// their own against levels that get harder; after a loss they leave, try again or skip the level with a
+// rewarded video, and sometimes they quit in the middle of a level.
 //
 //   catgetaway-sessions --out DIR [--players N] [--runs N] [--seed N] [--replays] [--jobs N]
 //                       [--game FILE] [--assets DIR]
@@ -35,7 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using sessions::Attempt;
 using sessions::GameSetup;
 
 constexpr const char* kUsage =
@@ -44,6 +44,9 @@ constexpr const char* kUsage =
     "  plays scripted sessions of simulated players through the real game and keeps one analytics\n"
     "  log per run in DIR; --runs N makes as many players as it takes to play N runs in all;\n"
     "  --replays plays each replay of assets/replays once instead\n";
+
+// Attempts in one run at most: a player who keeps losing puts the phone away.
+constexpr int kMaxAttempts = 4;
 
 // The first day of every player's sessions; each later active day is a calendar day later.
 constexpr const char* kFirstDay = "2026-03-02T09:00:00";
@@ -116,18 +119,29 @@ public:
         if (!sessions::SetPlayerInt(setup_, dataDir, "isOrbRated", 1, error)) return Fail(error);
         Dice dice(seed * 7919u + static_cast<uint64_t>(player.index));
         for (size_t r = 0; r < player.runs.size(); ++r) {
-            const std::string wallClock = WallClock(player.runs[r]);
-            const std::optional<sessions::LevelAhead> ahead =
-                sessions::Probe(setup_, dataDir, wallClock, error);
-            if (!ahead) return Fail(Numbered("player ", player.index) + ": " + error);
-            const int levelNumber = LevelNumber(ahead->scene);
-            Attempt attempt;
-            attempt.win = dice.Chance(WinChance(player, levelNumber));
-            if (dice.Chance(0.08)) attempt.quitAfter = 0.3 + 0.6 * dice.Roll();
+            const std::string who = Numbered("player ", player.index) + " run " + std::to_string(r + 1);
+            sessions::ScriptedRun run(setup_, dataDir, WallClock(player.runs[r]));
+            for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+                const std::optional<sessions::LevelAhead> ahead = run.NextLevel(error);
+                if (!ahead) {
+                    if (attempt == 0) return Fail(who + ": " + error);
+                    break;  // a skip without a video to show: the player stays on the popup
+                }
+                const bool win = dice.Chance(WinChance(player, LevelNumber(ahead->scene)));
+                std::optional<double> quitAfter;
+                if (dice.Chance(0.08)) quitAfter = 0.3 + 0.6 * dice.Roll();
+                if (!run.AddAttempt(*ahead, win, quitAfter, error)) return Fail(who + ": " + error);
+                if (win || quitAfter) break;
+                // After a loss: leave, try again, or skip the level with a video.
+                const double choice = dice.Roll();
+                if (choice < 0.3) break;
+                if (!run.AddLossChoice(
+                        choice < 0.75 ? sessions::LossChoice::Replay : sessions::LossChoice::Skip, error))
+                    return Fail(who + ": " + error);
+            }
             const fs::path log = out_ / (Numbered("player-", player.index) +
                                          Numbered("-run-", static_cast<int>(r + 1)) + ".jsonl");
-            Report(Numbered("player ", player.index) + " run " + std::to_string(r + 1),
-                   sessions::Play(setup_, dataDir, wallClock, *ahead, attempt, log));
+            Report(who, run.Finish(log));
         }
     }
 
@@ -146,12 +160,12 @@ public:
             !sessions::SetPlayerInt(setup_, dataDir, "keyLevel", level, error) ||
             !sessions::SetPlayerInt(setup_, dataDir, "levelCount", level, error))
             return Fail(error);
-        const std::string wallClock = kFirstDay;
-        const std::optional<sessions::LevelAhead> ahead = sessions::Probe(setup_, dataDir, wallClock, error);
+        sessions::ScriptedRun run(setup_, dataDir, kFirstDay);
+        const std::optional<sessions::LevelAhead> ahead = run.NextLevel(error);
         if (!ahead) return Fail(name + ": " + error);
         if (ahead->scene != scene) return Fail(name + ": the game opened " + ahead->scene + ", not " + scene);
-        Report(name, sessions::Play(setup_, dataDir, wallClock, *ahead, Attempt{win, std::nullopt},
-                                    out_ / ("replay-" + name + ".jsonl")));
+        if (!run.AddAttempt(*ahead, win, std::nullopt, error)) return Fail(name + ": " + error);
+        Report(name, run.Finish(out_ / ("replay-" + name + ".jsonl")));
     }
 
     int runs() const { return runs_; }
@@ -169,7 +183,7 @@ private:
         return at == levels_.end() ? 1 : static_cast<int>(at - levels_.begin()) + 1;
     }
 
-    void Report(const std::string& who, const sessions::AttemptResult& result) {
+    void Report(const std::string& who, const sessions::RunResult& result) {
         std::lock_guard lock(mutex_);
         ++runs_;
         if (!result.asScripted) {
@@ -311,7 +325,8 @@ int main(int argc, char** argv) {
         });
     for (std::thread& worker : workers)
         worker.join();
-    fs::remove_all(setup.work, ec);
+    // Kept when something went otherwise, for the files the messages name.
+    if (sessions.failures() == 0) fs::remove_all(setup.work, ec);
     if (isatty(STDERR_FILENO) == 1) std::fputc('\n', stderr);
     std::printf("played %d runs into %s%s\n", sessions.runs(), out.string().c_str(),
                 sessions.failures() == 0 ? ", all as scripted" : "");

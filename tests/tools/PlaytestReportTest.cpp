@@ -71,6 +71,10 @@ std::string End(const std::string& level, int result, int playTime, const std::s
            (extra.empty() ? "" : "," + extra) + "}}";
 }
 
+std::string Ad(const std::string& name) {
+    return R"({"t":20,"name":")" + name + R"(","params":{"ad_placement":"Level_Completed"}})";
+}
+
 class PlaytestReportTest : public ::testing::Test {
 protected:
     void WriteLog(const std::string& name, const std::vector<std::string>& lines) {
@@ -87,12 +91,15 @@ protected:
 
     // Two installs over two active days, and a log of an older build without run lines.
     void WriteTheLogs() {
+        // Ads count for the level their run is at: the last started, or the first one for an ad at
+        // start-up.
         WriteLog("a.jsonl",
-                 {RunLine("aaaa", 1, 0), Start("level_1"), End("level_1", 0, 10, R"("inter_show":1)"),
-                  Start("level_1"), End("level_1", 1, 20, R"("video_reward":1,"revenue_in_level":0.25)"),
-                  Start("level_2"), RunLine("aaaa", 2, 1), Start("level_2"), End("level_2", 0, 30)});
-        WriteLog("b.jsonl", {RunLine("bbbb", 1, 0), Start("level_1"),
-                             End("level_1", 1, 40, R"("aoa_show":1,"revenue_in_level":0.5)"),
+                 {RunLine("aaaa", 1, 0), Ad("ad_open_open"), Start("level_1"), End("level_1", 0, 10),
+                  Ad("ad_inter_open"), Start("level_1"), End("level_1", 1, 20, R"("revenue_in_level":0.25)"),
+                  Ad("ad_reward_open"), Start("level_2"), RunLine("aaaa", 2, 1), Start("level_2"),
+                  End("level_2", 0, 30)});
+        WriteLog("b.jsonl", {RunLine("bbbb", 1, 0), Start("level_1"), Ad("ad_inter_open"),
+                             End("level_1", 1, 40, R"("revenue_in_level":0.5)"),
                              R"({"t":40,"name":"level_start","par)"});
         WriteLog(
             "c.jsonl",
@@ -108,7 +115,7 @@ TEST_F(PlaytestReportTest, LevelsAreCountedTimedAndOrderedByTheirNumber) {
     WriteTheLogs();
     const GameRun run = Report({"--out", out().string(), logs().string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("read 3 logs, 18 lines"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("read 3 logs, 22 lines"), std::string::npos) << run.output;
 
     const auto rows = ReadCsv(out() / "levels.csv");
     ASSERT_EQ(rows.size(), 4u) << ReadText(out() / "levels.csv");
@@ -138,7 +145,7 @@ TEST_F(PlaytestReportTest, LevelsAreCountedTimedAndOrderedByTheirNumber) {
         {"stopped_after_loss", "0", "1", "0"},
         {"stopped_after_win", "1", "0", "0"},
         {"installs_last_seen", "1", "1", "0"},
-        {"interstitials", "1", "0", "0"},
+        {"interstitials", "2", "0", "0"},
         {"rewarded", "1", "0", "0"},
         {"app_open", "1", "0", "0"},
         {"revenue", "0.75", "0", "0"},
@@ -182,11 +189,11 @@ TEST_F(PlaytestReportTest, DroppedEventsDamagedLinesAndHostileTextsAreShownSafel
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The half-written line is left out and named.
     EXPECT_NE(run.output.find("warning: 1 lines are not JSON objects and were left out (the first: " +
-                              (logs() / "b.jsonl").string() + ":4)"),
+                              (logs() / "b.jsonl").string() + ":5)"),
               std::string::npos)
         << run.output;
     const std::string html = ReadText(out() / "report.html");
-    EXPECT_NE(html.find((logs() / "b.jsonl").string() + ":4"), std::string::npos);
+    EXPECT_NE(html.find((logs() / "b.jsonl").string() + ":5"), std::string::npos);
     const std::string service = html.substr(html.find("<table id=\"service-table\">"));
     EXPECT_NE(service.find("<td data-column=\"sent\">ad_click</td><td data-column=\"code\" class=\"n\">2</td>"
                            "<td data-column=\"outcome\">ignored</td>"),

@@ -248,7 +248,7 @@ std::string ReportHtml(const PlaytestAnswers& answers) {
                               .series = {{"interstitial", kNavy, Values(levels, "interstitials")},
                                          {"rewarded", kOrange, Values(levels, "rewarded")},
                                          {"app open", kViolet, Values(levels, "app_open")}}}));
-    html += Figure("chart-revenue", "Ad revenue by level", "",
+    html += Figure("chart-revenue", "Ad revenue by level", "earned during the attempts, as the level tracking counted it",
                    ToSvg(BarChart{.title = "Ad revenue by level",
                                   .categoryAxis = "level",
                                   .categories = labels,

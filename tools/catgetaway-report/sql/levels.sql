@@ -1,8 +1,9 @@
 -- One row per level: how many times it was started, won and lost, the play time of its ends
 -- (median, quartiles, least and most, in whole seconds), where runs stopped (their last level
 -- record: still playing it, just lost it, just won it), how many installs were last seen at it
--- (their last level record of all their runs: where players stop coming), the ads the level
--- tracking counted and their revenue. This query is levels.csv.
+-- (their last level record of all their runs: where players stop coming), the full-screen ads
+-- shown for it and the revenue the level tracking counted during its attempts. This query is
+-- levels.csv.
 WITH
 starts AS (
     SELECT level, COUNT(*) AS starts
@@ -13,9 +14,6 @@ ends AS (
     SELECT level,
            SUM(result > 0) AS wins,
            SUM(result = 0) AS losses,
-           SUM(interstitials) AS interstitials,
-           SUM(rewarded) AS rewarded,
-           SUM(app_open) AS app_open,
            SUM(revenue) AS revenue
     FROM level_events WHERE kind = 'level_end'
     GROUP BY level
@@ -60,6 +58,32 @@ last_of_install AS (
     FROM level_events AS e
     JOIN runs AS r USING (file_id, run_no)
 ),
+-- A full-screen ad counts for the level its run was at: the one started last before it, or, for
+-- an ad on the way to the run's first level (at start-up), that level. So the interstitial before
+-- a popup and the rewarded video that skips a lost level count for the level just played.
+ad_shows AS (
+    SELECT a.name,
+           COALESCE(
+               (SELECT s.level FROM level_events AS s
+                WHERE s.file_id = a.file_id AND s.run_no = a.run_no AND s.kind = 'level_start'
+                  AND s.line_no < a.line_no
+                ORDER BY s.line_no DESC LIMIT 1),
+               (SELECT s.level FROM level_events AS s
+                WHERE s.file_id = a.file_id AND s.run_no = a.run_no AND s.kind = 'level_start'
+                  AND s.line_no > a.line_no
+                ORDER BY s.line_no LIMIT 1)
+           ) AS level
+    FROM events AS a
+    WHERE a.name IN ('ad_inter_open', 'ad_reward_open', 'ad_open_open')
+),
+ads AS (
+    SELECT level,
+           SUM(name = 'ad_inter_open') AS interstitials,
+           SUM(name = 'ad_reward_open') AS rewarded,
+           SUM(name = 'ad_open_open') AS app_open
+    FROM ad_shows WHERE level IS NOT NULL
+    GROUP BY level
+),
 last_seen AS (
     SELECT level, COUNT(*) AS installs
     FROM last_of_install WHERE from_end = 1
@@ -79,9 +103,9 @@ SELECT o.level,
        COALESCE(st.stopped_after_loss, 0) AS stopped_after_loss,
        COALESCE(st.stopped_after_win, 0) AS stopped_after_win,
        COALESCE(ls.installs, 0) AS installs_last_seen,
-       COALESCE(e.interstitials, 0) AS interstitials,
-       COALESCE(e.rewarded, 0) AS rewarded,
-       COALESCE(e.app_open, 0) AS app_open,
+       COALESCE(a.interstitials, 0) AS interstitials,
+       COALESCE(a.rewarded, 0) AS rewarded,
+       COALESCE(a.app_open, 0) AS app_open,
        ROUND(COALESCE(e.revenue, 0), 6) AS revenue
 FROM level_order AS o
 LEFT JOIN starts AS s USING (level)
@@ -89,4 +113,5 @@ LEFT JOIN ends AS e USING (level)
 LEFT JOIN times AS t USING (level)
 LEFT JOIN stops AS st USING (level)
 LEFT JOIN last_seen AS ls USING (level)
+LEFT JOIN ads AS a USING (level)
 ORDER BY o.position;

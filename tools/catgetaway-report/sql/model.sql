@@ -43,7 +43,8 @@ FROM lines
 WHERE json_type(doc, '$.name') = 'text';
 
 -- The level tracking's records: level_start when a level begins, level_end with its result (0 a
--- loss, 1 or more a win), whole seconds played, the ads shown during the level and their revenue.
+-- loss, 1 or more a win), whole seconds played, the ads it counted during the level and their
+-- revenue.
 CREATE TABLE level_events AS
 SELECT file_id,
        run_no,
@@ -61,6 +62,8 @@ FROM events
 WHERE name IN ('level_start', 'level_end')
   AND json_type(params, '$.level_name') = 'text'
   AND json_extract(params, '$.level_name') <> '';
+
+CREATE INDEX level_events_by_run ON level_events (file_id, run_no, line_no);
 
 -- The order levels are shown in: numbered ones by their number ("level_12" is 12), then any
 -- others by name.
