@@ -1,13 +1,14 @@
 // The toolkit's whole analytics vocabulary through a real analytics service's rules: every
 // operation of the facade and the level tracker, with its numbers at their extremes (level 9,999
 // and the 32-bit limits, every milestone, day and session, every mode and result, every ad kind
-// and step), must arrive as it is sent. The only exceptions are names the design itself composes
-// so that the service drops them; they are listed here with the design's rule.
+// and step, every error text of the ads layer), must arrive as it is sent. The only exceptions are names the
+// design itself composes so that the service drops them; they are listed here with the design's rule.
 
 #include <climits>
 #include <set>
 
 #include "FirebaseTestSupport.h"
+#include "toolkit/ads/AdRecords.h"
 #include "toolkit/firebase/AnalyticsServiceRules.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbFirebase.h"
@@ -115,6 +116,16 @@ TEST_F(AnalyticsVocabularyTest, EveryToolkitEventAndPropertyArrivesAsSentAtItsEx
               AdsTrackingEvent::paid, AdsTrackingEvent::receive})
             a.ADSEvent(kind, AdRecord{OrbToolKit::TrackingName(step), "Admob", "Level_Completed", "AdMob",
                                       "ca-app-pub-3940256099942544/1033173712", "", INT64_MAX, INT64_MAX});
+
+    // Every error text the ads layer puts in ad_error_message (codes the network reports in decimal).
+    std::set<std::string> errorTexts;
+    for (int code = -6000; code <= 6000; ++code)
+        errorTexts.insert(OrbToolKit::ConvertErrorMessage(std::to_string(code)));
+    ASSERT_GT(errorTexts.size(), 20u);
+    for (const std::string& text : errorTexts)
+        a.ADSEvent(
+            AdsTrackingEvent::ad_inter,
+            AdRecord{"load_failed", "Admob", "", "", "ca-app-pub-3940256099942544/1033173712", text, 0, 0});
 
     // Level 9,999 and the 32-bit extremes, every mode and result, with and without resources.
     for (int32_t level : {1, 9999, INT32_MAX, INT32_MIN})
