@@ -240,15 +240,15 @@ std::string ReportHtml(const PlaytestAnswers& answers) {
                                              {"after a win", kNavy, Values(levels, "stopped_after_win")}},
                                   .kind = ValueKind::Count,
                                   .stacked = true}));
-    html +=
-        Figure("chart-ads", "Full-screen ads shown during each level", "as the level tracking counted them",
-               ToSvg(BarChart{.title = "Full-screen ads shown during each level",
-                              .categoryAxis = "level",
-                              .categories = labels,
-                              .series = {{"interstitial", kNavy, Values(levels, "interstitials")},
-                                         {"rewarded", kOrange, Values(levels, "rewarded")},
-                                         {"app open", kViolet, Values(levels, "app_open")}}}));
-    html += Figure("chart-revenue", "Ad revenue by level", "earned during the attempts, as the level tracking counted it",
+    html += Figure("chart-ads", "Full-screen ads by level", "each for the level its run was at",
+                   ToSvg(BarChart{.title = "Full-screen ads by level",
+                                  .categoryAxis = "level",
+                                  .categories = labels,
+                                  .series = {{"interstitial", kNavy, Values(levels, "interstitials")},
+                                             {"rewarded", kOrange, Values(levels, "rewarded")},
+                                             {"app open", kViolet, Values(levels, "app_open")}}}));
+    html += Figure("chart-revenue", "Ad revenue by level",
+                   "earned during the attempts, as the level tracking counted it",
                    ToSvg(BarChart{.title = "Ad revenue by level",
                                   .categoryAxis = "level",
                                   .categories = labels,
