@@ -33,14 +33,6 @@ protected:
         engine::Application::SetReachabilityOverride(
             engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
-    // The first press on the joystick starts the level.
-    void StartLevel() {
-        std::string error;
-        auto tap = engine::InputScript::ParseText(R"([{"t": 0.1, "tap": [540, 700]}])", error);
-        ASSERT_TRUE(tap) << error;
-        runtime().Get<engine::InputScriptPlayer>().Play(*tap);
-        RunTo(Now() + 0.3);
-    }
     void Win() {
         game::ManagerUI::isWin = true;
         Ui()->ShowPopupWin();
@@ -78,14 +70,14 @@ TEST_F(AdsFlowTest, OpeningAdResumeAdInterstitialsAndTheSkipVideoAsTheRulesSay) 
 
     // Level 1 is below the level-end interstitial's level: no ad at its end.
     Step();
-    StartLevel();
+    PressToStart();
     Win();
     RunTo(Now() + 0.5);
     EXPECT_TRUE(analytics->Events("ad_inter_call_show").empty());
     Ui()->OnNextLevel();
     ASSERT_TRUE(RunUntilScene("Level2", Now() + 2));
     Step();
-    StartLevel();
+    PressToStart();
 
     // Back from the background 30 s after the opening ad: an app-open ad, during the level.
     RunTo(45);
@@ -120,7 +112,7 @@ TEST_F(AdsFlowTest, OpeningAdResumeAdInterstitialsAndTheSkipVideoAsTheRulesSay) 
     Ui()->OnNextLevel();
     ASSERT_TRUE(RunUntilScene("Level3", Now() + 2));
     Step();
-    StartLevel();
+    PressToStart();
     RunTo(78);
     Lose();
     EXPECT_TRUE(game::ManagerUI::instance->goPopupLose->activeSelf()) << "no interstitial this time";
@@ -192,7 +184,7 @@ TEST_P(AdFaultFlowTest, TheGameGoesOn) {
         return;
     }
     Step();
-    StartLevel();
+    PressToStart();
     RunTo(32);  // past the interstitial's start interval
     if (c.moment == Moment::LevelEnd) {
         Win();

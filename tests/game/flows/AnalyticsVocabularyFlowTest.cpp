@@ -52,14 +52,6 @@ std::vector<std::string> LongestLevelNamesFirst() {
 
 class AnalyticsVocabularyFlowTest : public FlowFixture {
 protected:
-    // The first press on the joystick starts the level.
-    void StartLevel() {
-        std::string error;
-        auto tap = engine::InputScript::ParseText(R"([{"t": 0.1, "tap": [540, 700]}])", error);
-        ASSERT_TRUE(tap) << error;
-        runtime().Get<engine::InputScriptPlayer>().Play(*tap);
-        RunTo(Now() + 0.3);
-    }
     // Clicks the button at `path` under `root`, as a tap would: every listener it has runs.
     static void Click(engine::Component& root, const std::string& path) {
         engine::Transform* t = root.transform()->Find(path);
@@ -134,7 +126,7 @@ TEST_F(AnalyticsVocabularyFlowTest, EveryEventOfAPlayerAtLevel9999ArrivesAsSent)
     }
 
     // A loss, skipped with a rewarded video.
-    StartLevel();
+    PressToStart();
     RunTo(Now() + 1);
     ManagerUI::isLose = true;
     ui.ShowPopupLose();
@@ -144,7 +136,7 @@ TEST_F(AnalyticsVocabularyFlowTest, EveryEventOfAPlayerAtLevel9999ArrivesAsSent)
     Step();
 
     // A win late enough for the interstitial before the popup.
-    StartLevel();
+    PressToStart();
     RunTo(std::max(Now() + 1, 70.0));
     ManagerUI::isWin = true;
     Ui()->ShowPopupWin();

@@ -94,6 +94,14 @@ void FlowFixture::RunTo(double until) {
         Step();
 }
 
+void FlowFixture::PressToStart() {
+    std::string error;
+    auto tap = engine::InputScript::ParseText(R"([{"t": 0.1, "tap": [540, 700]}])", error);
+    ASSERT_TRUE(tap) << error;
+    runtime_->Get<engine::InputScriptPlayer>().Play(*tap);
+    RunTo(Now() + 0.3);
+}
+
 std::optional<double> FlowFixture::RunUntilScene(const std::string& name, double until) {
     if (!RunUntil([&] { return engine::SceneManager::GetActiveScene().name() == name; }, until))
         return std::nullopt;

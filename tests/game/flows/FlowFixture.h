@@ -74,6 +74,8 @@ protected:
     // Runs frames until `done` holds (true) or the real clock reaches `until` (false).
     bool RunUntil(const std::function<bool()>& done, double until);
     void RunTo(double until);
+    // A tap on the level's joystick area, the first press that starts the level, and 0.3 s after it.
+    void PressToStart();
     // Runs until the scene `name` is active; the real clock then, or nullopt when `until` passed.
     std::optional<double> RunUntilScene(const std::string& name, double until);
     static double Now();
