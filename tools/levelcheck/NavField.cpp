@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <queue>
+#include <string>
 
 #include "engine/core/Core.h"
 #include "engine/core/LayerMask.h"
@@ -16,7 +19,10 @@
 #include "game/gadgets/HidingBoxItemCollider.h"
 #include "game/gadgets/JumpItem.h"
 #include "game/gadgets/PortEnterController.h"
+#include "game/gadgets/ThroughWall.h"
 #include "game/gadgets/ThroughWallItem.h"
+#include "game/hazards/BreakableWall.h"
+#include "game/hazards/BreakableWallLocker.h"
 #include "game/hazards/ElectricCollider.h"
 #include "game/hazards/ElectricItem.h"
 #include "game/hazards/LaserButtonCollider.h"
@@ -27,8 +33,9 @@ namespace levelcheck {
 
 namespace {
 
-// The cat's body: a capsule of radius 0.3 whose middle is 0.4 above the floor.
-constexpr float kCatRadius = 0.28f;
+// The cat's body: a capsule of radius 0.3 whose middle is 0.4 above the floor; the field takes it a
+// little thinner, so that a gap the cat just fits through is open on a grid of half units.
+constexpr float kCatRadius = 0.22f;
 constexpr float kCatMiddle = 0.4f;
 
 bool UnderA(const engine::GameObject* object, const std::vector<const engine::GameObject*>& roots) {
@@ -44,6 +51,14 @@ void AddObjects(std::vector<const engine::GameObject*>& out) {
         out.push_back(c->gameObject());
 }
 
+// A gadget's name that stays the same while others come and go: a hash of its path in the scene.
+uint64_t GadgetName(const engine::GameObject* object) {
+    std::string path = object->name();
+    for (const engine::Transform* t = object->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return std::hash<std::string>{}(path) | 1;
+}
+
 }  // namespace
 
 int NavField::CellIndex(float x, float z) const {
@@ -53,7 +68,7 @@ int NavField::CellIndex(float x, float z) const {
     return cz * width_ + cx;
 }
 
-void NavField::Build() {
+void NavField::Build(const std::vector<uint64_t>& used) {
     width_ = depth_ = 0;
     const int ground = engine::LayerMask::NameToLayer("Ground");
     bool any = false;
@@ -80,7 +95,17 @@ void NavField::Build() {
     AddObjects<game::DoorOpenChecker>(passable);
     if (cat) passable.push_back(cat->gameObject());
 
+    // What the level may yet open (walls to break, lockers, pass-through walls, laser walls, live
+    // traps) blocks the cat now but not in the hopeful field.
+    std::vector<const engine::GameObject*> openable;
+    AddObjects<game::BreakableWall>(openable);
+    AddObjects<game::BreakableWallLocker>(openable);
+    AddObjects<game::ThroughWall>(openable);
+    for (game::LaserButtonCollider* b : engine::FindObjectsOfType<game::LaserButtonCollider>(true))
+        for (const auto& wall : b->goWallActives)
+            if (wall) openable.push_back(wall.Get());
     blocked_.assign(cells, false);
+    std::vector<bool> hard(cells, false);
     for (int i = 0; i < cells; ++i) {
         const engine::Vector3 centre(minX_ + (i % width_ + 0.5f) * kCell, kCatMiddle,
                                      minZ_ + (i / width_ + 0.5f) * kCell);
@@ -89,27 +114,36 @@ void NavField::Build() {
             const engine::GameObject* object = c->gameObject();
             const int layer = object->layer();
             if (layer == ground || layer == police) continue;
+            bool blocks = false;
             if (c->isTrigger()) {
-                if (object->GetComponent<game::ElectricCollider>()) blocked_[i] = true;
-            } else if (!engine::Physics::GetIgnoreLayerCollision(catLayer, layer) &&
-                       !UnderA(object, passable)) {
-                blocked_[i] = true;
+                blocks = object->GetComponent<game::ElectricCollider>() != nullptr;
+                if (blocks) blocked_[i] = true;
+                continue;
             }
-            if (blocked_[i]) break;
+            blocks = !UnderA(object, passable) &&
+                     (!engine::Physics::GetIgnoreLayerCollision(catLayer, layer) || UnderA(object, openable));
+            if (!blocks) continue;
+            if (!engine::Physics::GetIgnoreLayerCollision(catLayer, layer)) blocked_[i] = true;
+            if (!UnderA(object, openable)) hard[i] = true;
         }
     }
 
-    // The cells a trigger of `object` covers.
-    const auto triggerCells = [this](const engine::GameObject* object) {
+    // The cells a trigger of `object` reaches the cat in (`margin` the cat's radius), or, without
+    // the margin, the cells where the cat's middle is inside it (at least the one of its middle).
+    const auto triggerCells = [this](const engine::GameObject* object, float margin = kCatRadius) {
         std::vector<int> out;
         for (engine::Collider* c : object->GetComponents<engine::Collider>()) {
             if (!c->isTrigger() || !c->enabled()) continue;
             const engine::Bounds b = c->bounds();
-            for (float z = b.min().z - kCatRadius; z <= b.max().z + kCatRadius; z += kCell * 0.5f)
-                for (float x = b.min().x - kCatRadius; x <= b.max().x + kCatRadius; x += kCell * 0.5f)
+            const float step = margin > 0 ? kCell * 0.5f : kCell;
+            for (float z = b.min().z - margin; z <= b.max().z + margin; z += step)
+                for (float x = b.min().x - margin; x <= b.max().x + margin; x += step)
                     if (int cell = CellIndex(x, z);
                         cell >= 0 && std::find(out.begin(), out.end(), cell) == out.end())
                         out.push_back(cell);
+            if (const int middle = CellIndex(b.center.x, b.center.z);
+                middle >= 0 && std::find(out.begin(), out.end(), middle) == out.end())
+                out.push_back(middle);
         }
         return out;
     };
@@ -151,10 +185,43 @@ void NavField::Build() {
     AddObjects<game::PortEnterController>(gadgets);
     AddObjects<game::JumpItem>(gadgets);
     std::vector<int> gadgetCells;
-    for (const engine::GameObject* g : gadgets)
-        for (int cell : triggerCells(g))
-            gadgetCells.push_back(cell);
+    gadgetOfCell_.assign(cells, 0);
+    gadgetNearCell_.assign(cells, 0);
+    for (const engine::GameObject* g : gadgets) {
+        const uint64_t id = GadgetName(g);
+        const bool drawn = std::find(used.begin(), used.end(), id) == used.end();
+        for (int cell : triggerCells(g)) {
+            if (drawn) gadgetCells.push_back(cell);
+            gadgetNearCell_[cell] = id;
+        }
+        for (int cell : triggerCells(g, 0.0f))
+            gadgetOfCell_[cell] = id;
+    }
     toGadget_ = Flood(gadgetCells);
+    {
+        std::vector<bool> now = blocked_;
+        blocked_ = hard;
+        toGoalHopeful_ = Flood(goals);
+        blocked_ = now;
+    }
+    if (std::getenv("LEVELCHECK_FIELD")) {
+        for (int z = depth_ - 1; z >= 0; --z) {
+            std::string row;
+            for (int x = 0; x < width_; ++x) {
+                const int c = z * width_ + x;
+                row += blocked_[c]                    ? '#'
+                       : toGoal_[c] != kUnreachable   ? 'g'
+                       : toGadget_[c] != kUnreachable ? '.'
+                                                      : ' ';
+            }
+            std::fprintf(stderr, "%s\n", row.c_str());
+        }
+        for (game::ElectricCollider* t : engine::FindObjectsOfType<game::ElectricCollider>(true))
+            std::fprintf(stderr, "trap %s active %d\n", t->gameObject()->name().c_str(),
+                         t->gameObject()->activeInHierarchy());
+        std::fprintf(stderr, "used %zu of %zu gadgets at frame %d\n", used.size(), gadgets.size(),
+                     engine::Time::frameCount());
+    }
 }
 
 // Distances from every cell to the nearest source, walking the grid backwards: a step to a
@@ -198,17 +265,41 @@ std::vector<float> NavField::Flood(const std::vector<int>& sources) const {
     return dist;
 }
 
-float NavField::GoalDistance(const engine::Vector3& position) const {
+// A cell's value, or where the cat stands in a cell whose middle is blocked (beside a wall, on a
+// switch's base), the best of its neighbours' plus the step to it.
+float NavField::Lookup(const std::vector<float>& field, const engine::Vector3& position) const {
     const int cell = CellIndex(position.x, position.z);
-    return cell < 0 ? kUnreachable : toGoal_[cell];
+    if (cell < 0) return kUnreachable;
+    if (field[cell] != kUnreachable || !blocked_[cell]) return field[cell];
+    float best = kUnreachable;
+    const int cx = cell % width_, cz = cell / width_;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = cx + dx, nz = cz + dz;
+            if (nx < 0 || nz < 0 || nx >= width_ || nz >= depth_) continue;
+            best = std::min(best, field[nz * width_ + nx] + ((dx && dz) ? 1.41421356f : 1.0f));
+        }
+    return best;
+}
+
+float NavField::GoalDistance(const engine::Vector3& position) const {
+    return Lookup(toGoal_, position);
 }
 
 float NavField::Distance(const engine::Vector3& position) const {
+    const float goal = Lookup(toGoal_, position);
+    if (goal != kUnreachable) return goal;
+    // Beyond every goal distance, so that a way to the goal always ranks first; then the way to an
+    // unused gadget, then the way through what the level may yet open.
+    const float gadget = Lookup(toGadget_, position);
+    if (gadget != kUnreachable) return 10000.0f + gadget;
+    const float hopeful = Lookup(toGoalHopeful_, position);
+    return hopeful == kUnreachable ? kUnreachable : 20000.0f + hopeful;
+}
+
+uint64_t NavField::GadgetAt(const engine::Vector3& position, bool near) const {
     const int cell = CellIndex(position.x, position.z);
-    if (cell < 0) return kUnreachable;
-    if (toGoal_[cell] != kUnreachable) return toGoal_[cell];
-    // Beyond every goal distance, so that a way to the goal always ranks first.
-    return toGadget_[cell] == kUnreachable ? kUnreachable : 10000.0f + toGadget_[cell];
+    return cell < 0 ? 0 : (near ? gadgetNearCell_ : gadgetOfCell_)[cell];
 }
 
 bool NavField::Blocked(const engine::Vector3& position) const {

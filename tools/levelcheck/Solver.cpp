@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "NavField.h"
 #include "engine/core/Core.h"
@@ -35,6 +36,8 @@ constexpr int kMaxScript = 4096;
 // forked straight from the level's start replays the branch's path and searches on from there.
 constexpr int kMostForkDepth = 12;
 constexpr int kMostRestarts = 256;
+// Waits in a row a branch may make: longer than a guard's patrol takes to come round.
+constexpr int kMostWaits = 14;
 constexpr size_t kTableSize = size_t{1} << 21;  // places the search may remember (16 MB)
 // A place the search remembers: a cell of this size, in a slice of the clock this long.
 constexpr float kPlaceCell = 0.5f;
@@ -215,14 +218,25 @@ public:
     int Expand(std::vector<StickSegment>& path) {
         if (depth_ >= kMostForkDepth && restartLevel_ + 1 < kMostRestarts) return Restart(path);
         const RunState here = run_.State();
-        if (!options_.lose && (field_.empty() || here.gadgetState != fieldState_)) {
-            field_.Build();
-            fieldState_ = here.gadgetState;
+        if (!options_.lose) {
+            NoteField(here);
+            if (std::getenv("LEVELCHECK_TRACE") && here.hasCat)
+                std::fprintf(stderr, "t %.2f at (%.1f, %.1f) field %.1f danger %d used %zu state %llx\n",
+                             run_.seconds(), here.catPosition.x, here.catPosition.z,
+                             field_.Distance(here.catPosition), Danger(here.catPosition), used_.size(),
+                             (unsigned long long)here.gadgetState);
+            // Nothing left that leads anywhere (say, a switch stepped on twice): a dead end,
+            // unless the level starts out like that.
+            if (here.hasCat && field_.Distance(here.catPosition) == NavField::kUnreachable) {
+                if (!path.empty() && startsReachable_) return 0;
+                if (path.empty()) startsReachable_ = false;
+            }
         }
         for (const StickSegment& option : Options(here)) {
             if (shared_.stop.load()) return 0;
             const int status = InFork([&]() -> int {
                 ++depth_;
+                waited_ = option.release ? waited_ + 1 : 0;
                 shared_.nodes.fetch_add(1);
                 run_.Play(option);
                 path.push_back(option);
@@ -246,6 +260,22 @@ public:
     }
 
 private:
+    // Keeps the field up to date with the level and with the gadgets the cat has been to.
+    void NoteField(const RunState& here) {
+        const bool changed = here.gadgetState != fieldState_;
+        bool stale = field_.empty() || changed;
+        // A gadget is used once the level changes while the cat touches it (a pickup taken, a
+        // switch flipped); portals and jump pads change nothing and stay on offer.
+        const uint64_t gadget = changed && !field_.empty() ? field_.GadgetAt(here.catPosition, true) : 0;
+        if (gadget && std::find(used_.begin(), used_.end(), gadget) == used_.end()) {
+            used_.push_back(gadget);
+            stale = true;
+        }
+        if (!stale) return;
+        field_.Build(used_);
+        fieldState_ = here.gadgetState;
+    }
+
     int Restart(const std::vector<StickSegment>& path) {
         const int n = std::min<int>(path.size(), kMaxScript);
         std::copy(path.begin(), path.begin() + n, shared_.restartPath);
@@ -296,6 +326,9 @@ private:
             const engine::Vector3 ahead = here.catPosition + engine::Vector3(d.x, 0, d.y) * 1.5f;
             ranked.push_back({options_.lose ? 0 : Danger(ahead), Score(here.catPosition, d), i});
         }
+        // Where nothing leads anywhere (every score unreachable), moving explores before waiting.
+        if (stay == NavField::kUnreachable) ranked.front().score = std::numeric_limits<float>::max();
+        if (waited_ >= kMostWaits) ranked.erase(ranked.begin());
         std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
             return a.danger != b.danger ? a.danger < b.danger : a.score < b.score;
         });
@@ -312,7 +345,10 @@ private:
     Clock::time_point deadline_;
     NavField field_;
     uint64_t fieldState_ = 0;
-    int depth_ = 0;         // forks since this branch's last restart
+    std::vector<uint64_t> used_;  // gadgets the cat has been to on this branch
+    int depth_ = 0;               // forks since this branch's last restart
+    int waited_ = 0;              // waits in a row at the end of this branch
+    bool startsReachable_ = true;
     int restartLevel_ = 0;  // restarts on the way to this branch
     int requests_[2] = {-1, -1};
     std::array<std::array<int, 2>, kMostRestarts> answers_{};
