@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/Transform.h"
 #include "game/cat/CatMovement.h"
 
 namespace levelcheck {

@@ -6,7 +6,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/Input.h"
-#include "engine/app/InputScript.h"
+#include "engine/app/InputScriptPlayer.h"
 #include "engine/core/Core.h"
 #include "engine/core/LayerMask.h"
 #include "engine/platform/Screen.h"
