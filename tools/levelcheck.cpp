@@ -1,8 +1,9 @@
 // levelcheck: the level designer's tool.
 //
 //   levelcheck [--assets DIR] [SCENE ...]
-//       reads every scene of the build list (or the scenes named) and every prefab the way the
-//       game would and checks each level: it loads, has a cat start and a goal, its guards have
+//       reads every scene of the build list (or the scenes named), every prefab and every
+//       settings asset (with the prefabs the settings name but the game loads only when used) the
+//       way the game would, and checks each level: it loads, has a cat start and a goal, its guards have
 //       waypoints they can use, and nothing solid stands on the cat's start. Each failure names
 //       the scene, the object and what is wrong. Exit status 0 when all pass, 1 when any fails.
 //   levelcheck [--assets DIR] --solve SCENE [--lose] [--budget S] [--out FILE | --no-write]
@@ -14,7 +15,9 @@
 //       draws the level from above; with --path, the cat's way through the winning replay.
 //
 // Exit status 2 for a bad command line.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -26,9 +29,13 @@
 #include "levelcheck/LevelRun.h"
 #include "levelcheck/ReplayScript.h"
 #include "levelcheck/Solver.h"
+#include "engine/assets/AssetTypeRegistry.h"
 #include "engine/assets/JsonSceneSource.h"
+#include "engine/assets/LoadContext.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace {
 
@@ -55,6 +62,55 @@ struct Args {
     std::optional<double> budget;
     fs::path out;
 };
+
+// Learns the prefabs that settings name without loading them yet.
+class NamedPrefabs : public engine::LoadContext {
+public:
+    void NoteDeferredPrefab(std::string_view name) override { names.emplace_back(name); }
+    std::vector<std::string> names;
+};
+
+// The files of `folder` with the extension .json, by name, sorted.
+std::vector<std::string> JsonFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The last error line the engine logs while `check` runs, for the checks that report through the
+// log rather than through a message of their own (the layer names).
+std::string LoggedError(engine::Runtime& runtime, const std::function<void()>& check) {
+    std::string error;
+    const int sink = runtime.log().AddSink([&error](const engine::LogLine& line) {
+        if (line.type == engine::LogType::Error) error = line.text;
+    });
+    check();
+    runtime.log().RemoveSink(sink);
+    return error;
+}
+
+// Checks one settings file the way the game reads it; false with `error` when it would not load.
+// The prefabs it names without loading are added to `named`.
+bool CheckSettings(engine::Runtime& runtime, const std::string& name, std::vector<std::string>& named,
+                   std::string& error) {
+    // The build list is what the scenes are checked against; the layers and physics are read by
+    // the engine itself, not as registered settings types.
+    if (name == "Build") return true;
+    if (name == "Layers") {
+        // A table of its own: the run's was read (and its errors said) when the first scene asked.
+        error = LoggedError(runtime, [&] { engine::LayerTable fresh(runtime); });
+        return error.empty();
+    }
+    if (name == engine::PhysicsSettings::kAssetName)
+        return engine::Resources::TryLoad<engine::PhysicsSettings>(name, error) != nullptr;
+    NamedPrefabs context;
+    const bool ok = engine::AssetTypeRegistry::ReadSettingsFile(name, context, error) != nullptr;
+    named.insert(named.end(), context.names.begin(), context.names.end());
+    return ok;
+}
 
 fs::path AssetsDir(const Args& args) {
     if (!args.assets.empty()) return args.assets;
@@ -228,12 +284,7 @@ int RunChecks(const Args& args) {
     if (everything) {
         engine::Runtime runtime(options);
         runtime.log().SetCaptureEnabled(false);
-        std::vector<std::string> prefabs;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(assetsDir / "prefabs", ec))
-            if (entry.path().extension() == ".json") prefabs.push_back(entry.path().stem().string());
-        std::sort(prefabs.begin(), prefabs.end());
-        for (const std::string& name : prefabs) {
+        for (const std::string& name : JsonFilesIn(assetsDir / "prefabs")) {
             std::string error;
             if (engine::Resources::TryLoadPrefab(name, error)) {
                 std::cout << "ok    prefab " << name << "\n";
@@ -242,8 +293,24 @@ int RunChecks(const Args& args) {
                 ++failures;
             }
         }
+        for (const std::string& name : JsonFilesIn(assetsDir / "settings")) {
+            std::string error;
+            std::vector<std::string> named;
+            if (!CheckSettings(runtime, name, named, error)) {
+                std::cout << "FAIL  settings " << name << ": " << error << "\n";
+                ++failures;
+                continue;
+            }
+            std::cout << "ok    settings " << name << "\n";
+            for (const std::string& prefab : named) {
+                if (engine::Resources::TryLoadPrefab(prefab, error)) continue;
+                std::cout << "FAIL  settings " << name << ": the prefab '" << prefab
+                          << "' it names would not load: " << error << "\n";
+                ++failures;
+            }
+        }
     }
-    if (failures > 0) std::cout << failures << " asset(s) failed the check\n";
+    if (failures > 0) std::cout << failures << " asset(s) would not load or failed the level checks\n";
     return failures > 0 ? 1 : 0;
 }
 

@@ -76,7 +76,7 @@ TEST(LevelCheckTest, ABrokenSceneIsNamedWithItsFaultAndFailsTheCheck) {
     EXPECT_NE(run.output.find("ok    scene Good"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("FAIL  scene Bad"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("NoSuchComponent"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("1 asset(s) failed the check"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("1 asset(s) would not load"), std::string::npos) << run.output;
 }
 
 }  // namespace
