@@ -14,6 +14,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Joystick.h"
 #include "game/cat/CatController.h"
@@ -46,10 +47,8 @@ constexpr float kCentredStickSqr = 1e-10f;
 void CatMovement::Awake() {
     instance = this;
     if (!catController) catController = GetComponent<CatController>();
-    engine::Ref<CatMovement> self(this);
-    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe([self] {
-        if (const CatMovement* cat = self.Get()) cat->ReportState();
-    });
+    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe(
+        engine::WeakCall(this, &CatMovement::ReportState));
 }
 
 void CatMovement::OnDestroy() {

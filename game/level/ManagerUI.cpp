@@ -14,6 +14,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -95,10 +96,8 @@ void ManagerUI::Awake() {
     KeepOnlyFirst(instance, this);
     if (instance.Get() != this) return;
     // The level's outcome is written into the run report whenever the report is read.
-    engine::Ref<ManagerUI> self(this);
-    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe([self] {
-        if (ManagerUI* ui = self.Get()) ui->ReportOutcome();
-    });
+    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe(
+        engine::WeakCall(this, &ManagerUI::ReportOutcome));
 }
 
 void ManagerUI::OnDestroy() {
@@ -287,10 +286,7 @@ void ManagerUI::AfterInterstitial(bool withAd, const char* position, void (Manag
         (this->*action)();
         return;
     }
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowInterstitial(position, [self, action] {
-        if (ManagerUI* ui = self.Get()) (ui->*action)();
-    });
+    LevelAds::Current().ShowInterstitial(position, engine::WeakCall(this, action));
 }
 
 void ManagerUI::LoadCurrentLevelScene() {
@@ -317,11 +313,7 @@ void ManagerUI::OnSettingRateTapped() {
 }
 
 void ManagerUI::ForceShowRatePopup() {
-    engine::Ref<ManagerUI> self(this);
-    APIRateGame::ForceShowRatePopupWithCallback(
-        [self](OrbToolKit::RateOptions result, const std::string& message) {
-            if (self) self->PopupClosedMethod(result, message);
-        });
+    APIRateGame::ForceShowRatePopupWithCallback(engine::WeakCall(this, &ManagerUI::PopupClosedMethod));
 }
 
 void ManagerUI::ShowPopup() {

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/WeakCall.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UITweens.h"
 #include "game/startup/MainController.h"
@@ -45,10 +46,7 @@ void LoadingScreenController::OnEnable() {
     if (engine::Image* bar = loadingSlider.Get()) bar->gameObject()->SetActive(true);
     if (engine::Text* label = loadingText.Get()) label->text = kLoadingLabel;
     if (MainController* main = MainController::Instance()) {
-        engine::Ref<LoadingScreenController> self(this);
-        main->actionLoadScene = [self] {
-            if (self) self->FinishLoading();
-        };
+        main->actionLoadScene = engine::WeakCall(this, &LoadingScreenController::FinishLoading);
     } else {
         Debug::LogError("LoadingScreenController: there is no MainController to finish loading through");
     }
@@ -114,10 +112,7 @@ LoadingScreenController::OpeningAd LoadingScreenController::ChooseOpeningAd() {
 void LoadingScreenController::FinishLoading() {
     MainController* main = MainController::Instance();
     SolMobileAdImplement* ads = main ? main->adsController() : nullptr;
-    engine::Ref<LoadingScreenController> self(this);
-    auto completed = [self] {
-        if (self) self->ActionLoadCompleted();
-    };
+    auto completed = engine::WeakCall(this, &LoadingScreenController::ActionLoadCompleted);
     const OpeningAd ad = ChooseOpeningAd();
     // Before the ad glue exists nothing can show an ad, and nobody is kept waiting for one.
     if (ad == OpeningAd::None || !ads) {

@@ -10,6 +10,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakCall.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "game/settings/KeepOnlyFirst.h"
@@ -78,13 +79,10 @@ void MainController::OnEnable() {
 
     OrbFirebase& firebase = OrbFirebase::Instance();
     firebase.Initialize();
-    engine::Ref<MainController> self(this);
-    initializedToken_ = firebase.OnFirebaseInitializedEvent.Subscribe([self](bool success) {
-        if (self) self->HandleFirebaseInitDone(success);
-    });
-    fetchDoneToken_ = firebase.OnRemoteFetchDoneEvent.Subscribe([self] {
-        if (self) self->InitPluginsAfterRemoteFetchDone();
-    });
+    initializedToken_ = firebase.OnFirebaseInitializedEvent.Subscribe(
+        engine::WeakCall(this, &MainController::HandleFirebaseInitDone));
+    fetchDoneToken_ = firebase.OnRemoteFetchDoneEvent.Subscribe(
+        engine::WeakCall(this, &MainController::InitPluginsAfterRemoteFetchDone));
     if (!firebase.firebaseSettings) {
         // The toolkit has logged its own line; say what it means for the game.
         engine::Application::FailStart(

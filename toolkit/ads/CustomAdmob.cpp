@@ -6,6 +6,7 @@
 #include "engine/assets/Registration.h"
 #include "engine/core/Core.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/WeakCall.h"
 #include "engine/platform/WallClock.h"
 #include "toolkit/ads/Advertisements.h"
 #include "toolkit/ads/DeviceUtility.h"
@@ -151,10 +152,8 @@ void CustomAdmob::InitComplete(const MobileAds::InitializationStatus& status) {
     }
     if (Advertisements* ads = Manager()) {
         if (!manualLoadToken_) {
-            engine::Ref<CustomAdmob> self(this);
-            manualLoadToken_ = ads->ActionLoadAdManual.Subscribe([self] {
-                if (CustomAdmob* adapter = self.Get()) adapter->ActionLoadAdsManual();
-            });
+            manualLoadToken_ =
+                ads->ActionLoadAdManual.Subscribe(engine::WeakCall(this, &CustomAdmob::ActionLoadAdsManual));
         }
         const bool automatic = ads->loadAdsType == LoadAdsType::Automatic;
         if (!nativeId.empty() && (automatic || !ads->nativeLoadManual)) LoadNativeAd();

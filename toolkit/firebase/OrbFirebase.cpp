@@ -14,6 +14,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakCall.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/WallClock.h"
@@ -262,16 +263,10 @@ void OrbFirebase::CheckVersionAndroid(bool enabelCheck) {
     // a device), so the API level is the only test.
     if (GetSDKLevel() < kNotificationPermissionApiLevel) return;
     if (OrbAnalytics* facade = analytics.Get()) facade->LogEvent("permission_view");
-    engine::Ref<OrbFirebase> self(this);
-    engine::AndroidBridge::RequestPermission(kNotificationPermission,
-                                             {[self](const std::string& permission) {
-                                                  if (self)
-                                                      self->PermissionCallbacks_PermissionGranted(permission);
-                                              },
-                                              [self](const std::string& permission) {
-                                                  if (self)
-                                                      self->PermissionCallbacks_PermissionDenied(permission);
-                                              }});
+    engine::AndroidBridge::RequestPermission(
+        kNotificationPermission,
+        {engine::WeakCall(this, &OrbFirebase::PermissionCallbacks_PermissionGranted),
+         engine::WeakCall(this, &OrbFirebase::PermissionCallbacks_PermissionDenied)});
 }
 
 void OrbFirebase::PermissionCallbacks_PermissionGranted(const std::string& permissionName) {
