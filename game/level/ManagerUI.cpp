@@ -138,6 +138,7 @@ void ManagerUI::ActionStartLevel() {
     isLose = false;
     PoliceController::availableToCatch = true;
     LevelOutcome::StartAttempt();
+    LevelSequence::AdoptListForLevelStartedAlone(engine::SceneManager::GetActiveScene().name());
     // The report describes this attempt: a catch of the attempt before (replayed or skipped) is over.
     engine::RunReport::Remove("police.catchedBy");
     engine::RunReport::Remove("police.catchTime");

@@ -39,7 +39,7 @@ ENGINE_RESET_STATIC(OrbFirebase::initialized, false);
 
 namespace {
 
-constexpr const char* kSettingsAssetName = "FirebaseSettingsData";
+constexpr const char* kSettingsAssetName = FirebaseSettings::kAssetName;
 constexpr const char* kNotificationPermission = "android.permission.POST_NOTIFICATIONS";
 
 }  // namespace

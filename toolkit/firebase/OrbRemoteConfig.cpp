@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "toolkit/common/InternetCheck.h"
@@ -34,6 +36,17 @@ void OrbRemoteConfig::Initialize() {
         MergeFrom(settings->CustomRemoteConfigs, "ERROR: Editor Remote Config Duplicate Key ");
         NotificationPermissionsAndroid = settings->notificationPermissionsAndroid;
     }
+}
+
+std::optional<std::string> OrbRemoteConfig::LocalValue(const std::string& key) {
+    for (const auto& [name, value] : engine::Runtime::Current().options().settings)
+        if (name == key) return value;
+    std::string error;
+    const auto settings = engine::Resources::TryLoad<FirebaseSettings>(FirebaseSettings::kAssetName, error);
+    if (!settings) return std::nullopt;
+    for (const CustomRemoteConfig& entry : settings->CustomRemoteConfigs)
+        if (entry.key == key) return entry.value;
+    return std::nullopt;
 }
 
 void OrbRemoteConfig::MergeFrom(const std::vector<CustomRemoteConfig>& source, const char* duplicateMessage) {
