@@ -40,10 +40,11 @@ using sessions::GameSetup;
 
 constexpr const char* kUsage =
     "usage: catgetaway-sessions --out DIR [--players N] [--runs N] [--seed N] [--replays] [--jobs N]\n"
-    "                           [--game FILE] [--assets DIR]\n"
+    "                           [--game FILE] [--assets DIR] [--keep]\n"
     "  plays scripted sessions of simulated players through the real game and keeps one analytics\n"
     "  log per run in DIR; --runs N makes as many players as it takes to play N runs in all;\n"
-    "  --replays plays each replay of assets/replays once instead\n";
+    "  --replays plays each replay of assets/replays once instead; DIR/.work keeps the runs' own\n"
+    "  logs when one goes otherwise than scripted, or always with --keep\n";
 
 // Attempts in one run at most: a player who keeps losing puts the phone away.
 constexpr int kMaxAttempts = 4;
@@ -120,7 +121,9 @@ public:
         Dice dice(seed * 7919u + static_cast<uint64_t>(player.index));
         for (size_t r = 0; r < player.runs.size(); ++r) {
             const std::string who = Numbered("player ", player.index) + " run " + std::to_string(r + 1);
-            sessions::ScriptedRun run(setup_, dataDir, WallClock(player.runs[r]));
+            const std::string name =
+                Numbered("player-", player.index) + Numbered("-run-", static_cast<int>(r + 1));
+            sessions::ScriptedRun run(setup_, name, dataDir, WallClock(player.runs[r]));
             for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
                 const std::optional<sessions::LevelAhead> ahead = run.NextLevel(error);
                 if (!ahead) {
@@ -160,7 +163,7 @@ public:
             !sessions::SetPlayerInt(setup_, dataDir, "keyLevel", level, error) ||
             !sessions::SetPlayerInt(setup_, dataDir, "levelCount", level, error))
             return Fail(error);
-        sessions::ScriptedRun run(setup_, dataDir, kFirstDay);
+        sessions::ScriptedRun run(setup_, "replay-" + name, dataDir, kFirstDay);
         const std::optional<sessions::LevelAhead> ahead = run.NextLevel(error);
         if (!ahead) return Fail(name + ": " + error);
         if (ahead->scene != scene) return Fail(name + ": the game opened " + ahead->scene + ", not " + scene);
@@ -242,6 +245,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     int jobs = 1;
     bool replays = false;
+    bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -254,6 +258,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--replays") {
             replays = true;
+        } else if (arg == "--keep") {
+            keep = true;
         } else if (arg == "--out" || arg == "--game" || arg == "--assets") {
             if (!(v = value())) return UsageError(arg + " needs a path");
             (arg == "--out" ? out : arg == "--game" ? setup.game : setup.assets) = *v;
@@ -288,12 +294,16 @@ int main(int argc, char** argv) {
         options.dataDir = setup.work / "engine";
         setup.assets = engine::Runtime(options).assetsDir();
     }
+    std::string error;
+    if (!sessions::UseScriptedAssets(setup, error)) {
+        std::cerr << "catgetaway-sessions: " << error << "\n";
+        return 1;
+    }
 
     Sessions sessions(setup, out);
     std::vector<std::function<void()>> tasks;
     std::vector<std::string> levels;
     if (replays) {
-        std::string error;
         levels = sessions::ShippedLevels(setup, error);
         if (levels.empty()) {
             std::cerr << "catgetaway-sessions: " << error << "\n";
@@ -326,7 +336,7 @@ int main(int argc, char** argv) {
     for (std::thread& worker : workers)
         worker.join();
     // Kept when something went otherwise, for the files the messages name.
-    if (sessions.failures() == 0) fs::remove_all(setup.work, ec);
+    if (sessions.failures() == 0 && !keep) fs::remove_all(setup.work, ec);
     if (isatty(STDERR_FILENO) == 1) std::fputc('\n', stderr);
     std::printf("played %d runs into %s%s\n", sessions.runs(), out.string().c_str(),
                 sessions.failures() == 0 ? ", all as scripted" : "");

@@ -32,8 +32,8 @@ constexpr double kReplayAfter = 5.0;
 const json kReplayButton = json::array({540, 660});
 const json kSkipButton = json::array({540, 960});
 
-// The game's flags shared by every scripted run: headless, and the offline popup kept away (the
-// machine that plays them may have no internet; the players it stands for have).
+// The game's flags shared by every scripted run: headless, and no level waits for an internet
+// check (like the watchdog's, its web request answers at a moment of the real clock).
 const std::vector<std::string> kCommonFlags = {"--headless", "--set", "level_start_check_internet=1000000"};
 
 int RunGame(const GameSetup& setup, std::vector<std::string> args, const fs::path& output) {
@@ -100,16 +100,20 @@ std::vector<json> LevelEnds(const fs::path& log) {
 
 }  // namespace
 
-ScriptedRun::ScriptedRun(GameSetup setup, fs::path dataDir, std::string wallClock)
-    : setup_(std::move(setup)), dataDir_(std::move(dataDir)), wallClock_(std::move(wallClock)) {}
+ScriptedRun::ScriptedRun(GameSetup setup, std::string name, fs::path dataDir, std::string wallClock)
+    : setup_(std::move(setup)),
+      name_(std::move(name)),
+      dataDir_(std::move(dataDir)),
+      wallClock_(std::move(wallClock)) {}
 
 std::vector<std::string> ScriptedRun::Flags(const fs::path& dataDir, double seconds) const {
     std::vector<std::string> flags = kCommonFlags;
-    for (const std::string& flag : {std::string("--data-dir"), dataDir.string(), std::string("--wall-clock"),
-                                    wallClock_, std::string("--seconds"), std::to_string(seconds)})
+    for (const std::string& flag :
+         {std::string("--assets"), setup_.assets.string(), std::string("--data-dir"), dataDir.string(),
+          std::string("--wall-clock"), wallClock_, std::string("--seconds"), std::to_string(seconds)})
         flags.push_back(flag);
     if (!inputs_.empty()) {
-        const fs::path input = setup_.work / (dataDir_.filename().string() + ".input.json");
+        const fs::path input = setup_.work / (name_ + ".input.json");
         std::ofstream(input) << inputs_.dump();
         flags.push_back("--input");
         flags.push_back(input.string());
@@ -119,7 +123,7 @@ std::vector<std::string> ScriptedRun::Flags(const fs::path& dataDir, double seco
 
 bool ScriptedRun::Probe(double seconds, const std::string& name, fs::path& log, fs::path& analytics,
                         std::string& error) {
-    const fs::path copy = setup_.work / (dataDir_.filename().string() + "-probe");
+    const fs::path copy = setup_.work / (dataDir_.filename().string() + "-copy");
     std::error_code ec;
     fs::remove_all(copy, ec);
     if (fs::exists(dataDir_)) fs::copy(dataDir_, copy, fs::copy_options::recursive, ec);
@@ -127,7 +131,8 @@ bool ScriptedRun::Probe(double seconds, const std::string& name, fs::path& log, 
         error = "cannot copy " + dataDir_.string() + " to " + copy.string() + ": " + ec.message();
         return false;
     }
-    const std::string stem = copy.string() + "-" + std::to_string(++probes_) + "-" + name;
+    const std::string stem =
+        (setup_.work / name_).string() + "-probe-" + std::to_string(++probes_) + "-" + name;
     log = stem + ".log";
     analytics = stem + ".jsonl";
     std::vector<std::string> args = Flags(copy, seconds);
@@ -202,7 +207,7 @@ RunResult ScriptedRun::Finish(const fs::path& analyticsLog) {
     RunResult result;
     for (const Planned& p : planned_)
         result.scenes.push_back(p.scene);
-    const std::string stem = (setup_.work / dataDir_.filename()).string() + "-run";
+    const std::string stem = (setup_.work / name_).string();
     std::vector<std::string> args = Flags(dataDir_, end_);
     for (const std::string& flag : {std::string("--log"), stem + ".log", std::string("--analytics-log"),
                                     analyticsLog.string(), std::string("--report"), stem + ".report.json"})
@@ -233,6 +238,29 @@ RunResult ScriptedRun::Finish(const fs::path& analyticsLog) {
     }
     result.asScripted = true;
     return result;
+}
+
+bool UseScriptedAssets(GameSetup& setup, std::string& error) {
+    const fs::path copy = setup.work / "assets";
+    std::error_code ec;
+    fs::remove_all(copy, ec);
+    fs::copy(setup.assets, copy, fs::copy_options::recursive, ec);
+    if (ec) {
+        error = "cannot copy " + setup.assets.string() + " to " + copy.string() + ": " + ec.message();
+        return false;
+    }
+    const fs::path common = copy / "settings" / "CommonSettingsData.json";
+    std::optional<json> settings = ReadJson(common, error);
+    if (!settings) return false;
+    if (!settings->contains("fields") || !(*settings)["fields"].is_object()) {
+        error = common.string() + " has no fields";
+        return false;
+    }
+    (*settings)["fields"]["EnableCheckNetworkReachability"] = false;
+    (*settings)["fields"]["EnableCheckInternetConnection"] = false;
+    std::ofstream(common) << settings->dump(2);
+    setup.assets = copy;
+    return true;
 }
 
 bool SetPlayerInt(const GameSetup& setup, const fs::path& dataDir, const std::string& key, int value,

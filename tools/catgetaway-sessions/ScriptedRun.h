@@ -20,7 +20,7 @@ namespace sessions {
 
 struct GameSetup {
     std::filesystem::path game;    // the catgetaway executable
-    std::filesystem::path assets;  // its assets folder (replays and settings are read from it)
+    std::filesystem::path assets;  // the assets folder the runs use (replays and settings come from it)
     std::filesystem::path work;    // scratch files
 };
 
@@ -45,7 +45,8 @@ struct RunResult {
 
 class ScriptedRun {
 public:
-    ScriptedRun(GameSetup setup, std::filesystem::path dataDir, std::string wallClock);
+    // `name` names the run's scratch files ("player-007-run-03").
+    ScriptedRun(GameSetup setup, std::string name, std::filesystem::path dataDir, std::string wallClock);
 
     // The level the run shows next, after the inputs so far; nullopt with `error` when none opens.
     std::optional<LevelAhead> NextLevel(std::string& error);
@@ -72,6 +73,7 @@ private:
     std::vector<std::string> Flags(const std::filesystem::path& dataDir, double seconds) const;
 
     GameSetup setup_;
+    std::string name_;
     std::filesystem::path dataDir_;
     std::string wallClock_;
     nlohmann::json inputs_ = nlohmann::json::array();
@@ -81,6 +83,12 @@ private:
     std::vector<Planned> planned_;
     int probes_ = 0;
 };
+
+// A copy of the assets in the work folder for the scripted runs, whose internet watchdog is off (the
+// players they stand for are online): its web request answers, and its look at the machine's
+// network interfaces happens, at moments of the real clock, which would make the probes and the
+// runs they stand for part ways. `setup.assets` becomes the copy.
+bool UseScriptedAssets(GameSetup& setup, std::string& error);
 
 // Runs `catgetaway prefs --data-dir DIR set KEY int VALUE`.
 bool SetPlayerInt(const GameSetup& setup, const std::filesystem::path& dataDir, const std::string& key,
