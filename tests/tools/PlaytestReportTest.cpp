@@ -206,6 +206,13 @@ TEST_F(PlaytestReportTest, DroppedEventsDamagedLinesAndHostileTextsAreShownSafel
     EXPECT_NE(html.find("=HYPERLINK(&quot;x&quot;)&lt;b&gt;"), std::string::npos);
     const std::string csv = ReadText(out() / "levels.csv");
     EXPECT_NE(csv.find("\"'=HYPERLINK(\"\"x\"\")<b>\","), std::string::npos) << csv;
+    // A line too long to be a log line is left out and counted, and the lines after it still count.
+    WriteLog("e.jsonl", {std::string(3 << 20, 'x'), Start("level_1")});
+    const GameRun again = Report({"--out", out().string(), logs().string()});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("warning: 1 lines longer than 1048576 bytes were left out"), std::string::npos)
+        << again.output;
+    EXPECT_EQ(ReadCsv(out() / "levels.csv")[0].at("starts"), "4");
     // The loaded database is kept for the studio's own questions.
     EXPECT_TRUE(fs::is_regular_file(out() / "report.sqlite"));
 }

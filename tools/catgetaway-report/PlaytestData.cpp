@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <fstream>
+#include <istream>
+#include <limits>
 #include <system_error>
+#include <vector>
 
 #include "EmbeddedSql.h"
 
@@ -14,6 +17,28 @@ bool Run(engine::SqlDatabase& db, const char* file, std::string& error) {
     if (db.Exec(EmbeddedSql(file), error)) return true;
     error = std::string(file) + ": " + error;
     return false;
+}
+
+// The next line of `in` without its end, into `line`; false at the end of the file. A line longer
+// than kMaxLineBytes is read to its end but comes back as kMaxLineBytes + 1 bytes of it, so a file
+// of one endless line costs no more memory than a long line.
+bool ReadBoundedLine(std::istream& in, std::string& line, std::vector<char>& buffer) {
+    buffer.resize(PlaytestData::kMaxLineBytes + 2);
+    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::streamsize read = in.gcount();
+    if (in.fail() && !in.eof() && read == static_cast<std::streamsize>(buffer.size()) - 1) {
+        // Longer than the buffer: the rest of the line is skipped.
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        line.assign(buffer.data(), PlaytestData::kMaxLineBytes + 1);
+        return true;
+    }
+    // Nothing taken, not even a line's end: the end of the file, or a failed read (the caller asks).
+    if (read == 0) return false;
+    // The count includes the line's end when there was one.
+    const size_t length = static_cast<size_t>(read) - (in.eof() ? 0 : 1);
+    line.assign(buffer.data(), length);
+    return true;
 }
 
 }  // namespace
@@ -41,14 +66,15 @@ bool PlaytestData::Load(const std::vector<std::filesystem::path>& logs, const Pr
         const int64_t fileId = static_cast<int64_t>(i + 1);
         if (!addFile->Run({fileId, log.string()}, error)) return false;
         int64_t lineNo = 0;
-        for (std::string line; std::getline(in, line);) {
+        std::vector<char> buffer;
+        for (std::string line; ReadBoundedLine(in, line, buffer);) {
             ++lineNo;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.find_first_not_of(" \t") == std::string::npos) continue;
             if (line.size() > kMaxLineBytes) {
                 ++skippedLines_;
                 continue;
             }
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
             if (!addLine->Run({fileId, lineNo, std::move(line)}, error)) return false;
             ++lines_;
         }
