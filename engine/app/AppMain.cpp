@@ -138,6 +138,8 @@ SceneRenderer* OpenDisplay(GameWindow& window, Runtime& runtime, const AppOption
 
 int RunHeadless(AppOptions& options, std::optional<DateTime> startClock, bool machineZone) {
     options.runtime.headless = true;
+    // A headless run is a simulation: unless asked, it never depends on the machine's network.
+    options.runtime.network = options.network.value_or(RuntimeOptions::Network::Online);
     GameWindow window;
     Runtime runtime(options.runtime);
     if (RunEnd start = StartRun(runtime, options, startClock, machineZone); start.status != 0)
@@ -175,6 +177,7 @@ int RunHeadless(AppOptions& options, std::optional<DateTime> startClock, bool ma
 // dragged, the machine slept) is dropped rather than made up.
 int RunWindowed(AppOptions& options, std::optional<DateTime> startClock, bool machineZone, bool offscreen) {
     options.runtime.headless = false;
+    options.runtime.network = options.network.value_or(RuntimeOptions::Network::Real);
     GameWindow window;
     Runtime runtime(options.runtime);
     std::string error;

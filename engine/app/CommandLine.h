@@ -25,6 +25,8 @@ struct AppOptions {
     std::filesystem::path reportFile;
     std::filesystem::path screenshot;      // PNG of the last frame
     std::optional<std::string> wallClock;  // ISO 8601 local time the simulated clock starts at
+    // --network (or --offline); unset: Online for a headless run, Real for a windowed one.
+    std::optional<RuntimeOptions::Network> network;
     bool help = false;
 };
 

@@ -39,7 +39,13 @@ struct RuntimeOptions {
     uint64_t randomSeed = 12345;
     // Frame length RunFor uses in headless runs.
     double frameTime = 1.0 / 60.0;
-    // No network reachability, whatever the machine says.
+    // Where the run's network requests go: the machine's network (Real), a local stand-in that
+    // answers like a reachable internet (Online: always reachable, every GET answered 200), or
+    // nowhere (Offline: never reachable, every request fails). Headless runs time the answers by
+    // their simulated clock either way (engine/platform/HttpClient.h).
+    enum class Network { Real, Online, Offline };
+    Network network = Network::Real;
+    // No network reachability, whatever the machine says: the same as network = Offline.
     bool offline = false;
     // --set key=value pairs from the command line, kept for whoever wants them (the toolkit's
     // runtime configuration overrides).
