@@ -73,6 +73,12 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["catches"] = level.Catches();
     state.counters["guards"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_LevelFrame)->ArgName("guards")->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("guards")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

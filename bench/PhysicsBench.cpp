@@ -109,6 +109,24 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere);
 
+// The same spheres written to a buffer that lives across queries, as the vision cones ask them.
+void BM_OverlapSphereNonAlloc(benchmark::State& state) {
+    QueryScene scene;
+    const Workload& w = LoadWorkload();
+    std::vector<Collider*> buffer(64);
+    size_t found = 0;
+    for (auto _ : state) {
+        for (const Vector3& origin : w.origins) {
+            found += static_cast<size_t>(Physics::OverlapSphereNonAlloc(origin, 8.0f, buffer));
+            found += static_cast<size_t>(Physics::OverlapSphereNonAlloc(origin, 3.0f, buffer));
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["overlaps/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * w.origins.size() * 2), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OverlapSphereNonAlloc);
+
 // Bullet's own ray test on the same boxes (default margins, or the GJK ray test with thin margins),
 // with its largest error against the exact distances.
 void BulletRayTest(benchmark::State& state, bool gjk) {

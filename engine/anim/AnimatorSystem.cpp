@@ -21,12 +21,11 @@ void AnimatorSystem::Remove(Animator* animator) {
 
 template <class F>
 void AnimatorSystem::ForEachPlaying(F&& advance) {
-    // Event handlers may enable, disable or destroy animators: walk a snapshot.
-    const std::vector<Ref<Animator>> snapshot = animators_;
-    for (const Ref<Animator>& ref : snapshot) {
+    // Event handlers may enable, disable or destroy animators: walk a copy.
+    walk_.Walk(animators_, [&](const Ref<Animator>& ref) {
         Animator* animator = ref.Get();
         if (animator && animator->isActiveAndEnabled()) advance(*animator);
-    }
+    });
 }
 
 void AnimatorSystem::OnFixedStep(float fixedDeltaTime) {

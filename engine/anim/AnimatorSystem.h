@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WalkCopy.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ private:
     void ForEachPlaying(F&& advance);
 
     std::vector<Ref<Animator>> animators_;  // in the order they were enabled
+    WalkCopy<Ref<Animator>> walk_;
 };
 
 }  // namespace engine

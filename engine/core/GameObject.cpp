@@ -61,8 +61,8 @@ Scene* GameObject::scene() const {
 }
 
 void GameObject::SetLayer(int layer) {
+    if (layer != layer_) ++layerChanges_;
     layer_ = layer;
-    // Physics reads layers live; nothing is cached that would need telling.
 }
 
 void GameObject::RecomputeActiveInHierarchy(std::vector<GameObject*>& changed) {

@@ -37,6 +37,9 @@ public:
     int layer() const { return layer_; }
     // Takes effect at once everywhere (physics filtering and queries included).
     void SetLayer(int layer);
+    // How many times any object's layer has changed: physics keeps short lists of colliders
+    // filtered by layer and drops them when this moves.
+    static uint64_t layerChangeCount() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -70,8 +73,7 @@ public:
     // object that has one. Returns true when at least one component received it.
     bool SendMessage(std::string_view method);
 
-    // Finds. Only objects active in the hierarchy are found: an inactive object, or one under an
-    // inactive parent, is skipped. `name` may be a path "A/B/C".
+    // Finds. Only active objects are found, as in Unity. `name` may be a path "A/B/C".
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -84,6 +86,7 @@ public:
     static GameObject* CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
 
 private:
+    static inline uint64_t layerChanges_ = 0;
     friend class Transform;
     friend class Component;
     friend class SceneManagerState;

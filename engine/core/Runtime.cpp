@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManagerState.h"
 #include "engine/core/Scheduler.h"
@@ -67,7 +66,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     time_ = std::make_unique<Time>();
     log_.clock = [this] { return time_->realTime; };
     if (options_.logToTerminal) {
-        const bool ansi = TerminalWantsColour(isatty(fileno(stdout)));
+        const bool ansi = isatty(fileno(stdout));
         log_.AddSink([ansi](const LogLine& line) {
             std::string text = RenderLogForTerminal(line.text, ansi);
             const char* prefix = line.type == LogType::Error     ? "error: "
@@ -78,19 +77,15 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         });
     }
     if (!options_.logFile.empty()) {
-        // Plain text: the colour tags of toolkit lines belong to a terminal, not to a file.
-        auto file = std::make_shared<OutputFile>();
-        std::string error;
-        if (!file->Open(options_.logFile, OutputFile::Mode::Replace, error)) {
-            NoteOutputFailure("the log file cannot be written: " + error);
+        auto file = std::make_shared<std::ofstream>(options_.logFile, std::ios::out | std::ios::trunc);
+        if (!*file) {
+            std::fprintf(stderr, "error: cannot open log file %s\n", options_.logFile.string().c_str());
         } else {
-            log_.AddSink([this, file](const LogLine& line) {
-                if (!file->error().empty()) return;
+            log_.AddSink([file](const LogLine& line) {
                 char stamp[32];
                 std::snprintf(stamp, sizeof stamp, "[%9.3f] ", line.realTime);
-                if (!file->Write(stamp + RenderLogForTerminal(line.text, false) + '\n'))
-                    NoteOutputFailure("writing the log file " + file->path().string() +
-                                      " failed: " + file->error());
+                *file << stamp << line.text << '\n';
+                file->flush();
             });
         }
     }
@@ -143,9 +138,7 @@ void Runtime::RunFixedSteps() {
         t.fixedGameTime += Time::kFixedDeltaTime;
         t.inFixedStep = true;
         lifecycle_->RunList(ComponentLifecycle::kFixedUpdate);
-        auto hooks = hookOrder_;
-        for (RuntimeSubsystem* s : hooks)
-            s->OnFixedStep(Time::kFixedDeltaTime);
+        ForEachHook([](RuntimeSubsystem* s) { s->OnFixedStep(Time::kFixedDeltaTime); });
         t.inFixedStep = false;
         ++steps;
     }
@@ -165,10 +158,8 @@ void Runtime::Step(double dt) {
     t.frameDelta = static_cast<float>(gameDelta);
     fixedAccumulator_ += gameDelta;
 
-    mainThreadQueue_->Drain();  // 1
-    auto hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks)
-        s->OnInput();  // 2
+    mainThreadQueue_->Drain();                               // 1
+    ForEachHook([](RuntimeSubsystem* s) { s->OnInput(); });  // 2
     // Start runs before a component's first FixedUpdate as well as before its first Update.
     lifecycle_->RunStarts();
     RunFixedSteps();          // 3
@@ -177,20 +168,20 @@ void Runtime::Step(double dt) {
     scheduler_->RunDueInvokes();  // 5
     scheduler_->RunRoutines();
     scheduler_->RunDueDestroys();
-    hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks)
-        s->OnLateTick(t.frameDelta, t.unscaledFrameDelta);  // 6
-    lifecycle_->RunList(ComponentLifecycle::kLateUpdate);   // 7
-    hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks)
-        s->OnRender();                    // 8
-    scheduler_->RunEndOfFrameRoutines();  // 9
+    ForEachHook([&](RuntimeSubsystem* s) { s->OnLateTick(t.frameDelta, t.unscaledFrameDelta); });  // 6
+    lifecycle_->RunList(ComponentLifecycle::kLateUpdate);                                          // 7
+    ForEachHook([](RuntimeSubsystem* s) { s->OnRender(); });                                       // 8
+    scheduler_->RunEndOfFrameRoutines();                                                           // 9
     lifecycle_->FlushDestroys();
     scenes_->EndOfFrame();
     lifecycle_->FlushDestroys();
-    hooks = hookOrder_;
-    for (RuntimeSubsystem* s : hooks)
-        s->OnEndOfFrame();
+    ForEachHook([](RuntimeSubsystem* s) { s->OnEndOfFrame(); });
+}
+
+template <class Call>
+void Runtime::ForEachHook(Call&& call) {
+    // Only the subsystems present when the pass began take part (one may create another).
+    hookWalk_.Walk(hookOrder_, call);
 }
 
 void Runtime::RunFor(double seconds) {
@@ -235,17 +226,6 @@ void Runtime::SendApplicationFocus(bool focused) {
     ForEachAwakeComponent([focused](Component* c) {
         ComponentLifecycle::SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
     });
-}
-
-void Runtime::NoteOutputFailure(std::string what) {
-    std::fprintf(stderr, "error: %s\n", what.c_str());
-    outputFailures_.push_back(std::move(what));
-}
-
-void Runtime::FailStart(std::string message) {
-    if (!startFailure_.empty()) return;
-    Debug::LogError(message);
-    startFailure_ = std::move(message);
 }
 
 void Runtime::Quit(int exitCode) {

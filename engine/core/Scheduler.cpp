@@ -12,12 +12,6 @@ namespace {
 // Clocks advance in float-sized frame steps; a wait that is due "now" must not slip a frame
 // because of rounding in the sum.
 constexpr double kTimeEpsilon = 1e-6;
-
-// Entries name their component by id, never by address: a component freed and another made in its
-// memory are different owners.
-bool Owns(const Ref<Component>& entryOwner, const Component* owner) {
-    return owner && entryOwner.id() == owner->id();
-}
 }  // namespace
 
 Scheduler::~Scheduler() {
@@ -28,26 +22,29 @@ Scheduler::~Scheduler() {
 void Scheduler::AddInvoke(Component* owner, const MethodKey& key, void (*call)(Component*, const MethodKey&),
                           float delay, float repeatRate) {
     Time& t = Runtime::Current().time();
-    invokes_.push_back({nextOrder_++, Ref<Component>(owner), key, call, t.gameTime + std::max(0.0f, delay),
-                        repeatRate, false});
+    invokes_.push_back({nextOrder_++, Ref<Component>(owner), owner, key, call,
+                        t.gameTime + std::max(0.0f, delay), repeatRate, false});
 }
 
 void Scheduler::CancelInvokes(const Component* owner, const MethodKey* key) {
     for (auto& e : invokes_)
-        if (Owns(e.owner, owner) && (!key || e.key == *key)) e.cancelled = true;
+        if (e.ownerAddress == owner && e.owner.Get() == owner && (!key || e.key == *key)) e.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(const Component* owner, const MethodKey* key) const {
     for (const auto& e : invokes_)
-        if (!e.cancelled && Owns(e.owner, owner) && (!key || e.key == *key)) return true;
+        if (!e.cancelled && e.ownerAddress == owner && e.owner.Get() == owner && (!key || e.key == *key))
+            return true;
     return false;
 }
 
 void Scheduler::RunDueInvokes() {
     if (invokes_.empty()) return;
     const double now = Runtime::Current().time().gameTime + kTimeEpsilon;
-    // Earliest first; equal times in the order they were scheduled.
-    std::vector<std::pair<double, uint64_t>> due;
+    // Earliest first; equal times in the order they were scheduled. The list is kept across frames
+    // (a frame allocates nothing for it); what the calls schedule waits for the next pass.
+    std::vector<std::pair<double, uint64_t>>& due = dueInvokes_;
+    due.clear();
     for (const auto& e : invokes_)
         if (!e.cancelled && e.due <= now) due.push_back({e.due, e.order});
     std::sort(due.begin(), due.end());
@@ -84,7 +81,7 @@ CoroutineHandle Scheduler::StartRoutine(Component* owner, Coroutine routine) {
     Coroutine::Handle h = routine.Release();
     uint64_t id = nextRoutineId_++;
     h.promise().routineId = id;
-    routines_.push_back({id, Ref<Component>(owner), h, 0, false});
+    routines_.push_back({id, Ref<Component>(owner), owner, h, 0, false});
     Resume(routines_.size() - 1);
     return {id};
 }
@@ -98,6 +95,7 @@ Scheduler::Routine* Scheduler::FindRoutine(uint64_t id) {
 void Scheduler::Resume(size_t index) {
     uint64_t id = routines_[index].id;
     Coroutine::Handle h = routines_[index].handle;
+    Component* owner = routines_[index].owner.Get();
     h.promise().wait = {};
     ++resumeDepth_;
     executing_.push_back(id);
@@ -121,7 +119,7 @@ void Scheduler::Resume(size_t index) {
         child.promise().routineId = childId;
         h.promise().wait.kind = WaitKind::Child;
         h.promise().wait.childId = childId;
-        routines_.push_back({childId, r->owner, child, id, false});
+        routines_.push_back({childId, Ref<Component>(owner), r->ownerAddress, child, id, false});
         Resume(routines_.size() - 1);
     }
 }
@@ -151,7 +149,7 @@ void Scheduler::StopRoutine(CoroutineHandle handle) {
 
 void Scheduler::StopRoutinesOf(const Component* owner) {
     for (auto& r : routines_)
-        if (!r.finished && Owns(r.owner, owner)) Finish(r);
+        if (!r.finished && r.ownerAddress == owner) Finish(r);
 }
 
 bool Scheduler::IsReady(Routine& r, bool endOfFramePass) const {
@@ -193,8 +191,9 @@ void Scheduler::RunEndOfFrameRoutines() {
 void Scheduler::RunPass(bool endOfFramePass) {
     if (routines_.empty()) return;
     // Routines started during the pass have already run to their first wait: this pass leaves them.
-    std::vector<uint64_t> ids;
-    ids.reserve(routines_.size());
+    // The list of ids is kept across frames, so a frame allocates nothing for it.
+    std::vector<uint64_t>& ids = passRoutines_;
+    ids.clear();
     for (const auto& r : routines_)
         if (!r.finished && (!endOfFramePass || r.handle.promise().wait.kind == WaitKind::EndOfFrame))
             ids.push_back(r.id);
@@ -235,7 +234,8 @@ void Scheduler::AddDelayedDestroy(Object* object, float delay) {
 void Scheduler::RunDueDestroys() {
     if (destroys_.empty()) return;
     const double now = Runtime::Current().time().gameTime + kTimeEpsilon;
-    std::vector<ObjectId> due;
+    std::vector<ObjectId>& due = dueDestroys_;
+    due.clear();
     std::erase_if(destroys_, [&](const DelayedDestroy& d) {
         if (d.due > now) return false;
         due.push_back(d.object);

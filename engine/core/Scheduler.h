@@ -41,7 +41,8 @@ public:
 private:
     struct InvokeEntry {
         uint64_t order;
-        Ref<Component> owner;  // its id names the owner even once the owner is gone
+        Ref<Component> owner;
+        const Component* ownerAddress;
         MethodKey key;
         void (*call)(Component*, const MethodKey&);
         double due;
@@ -51,6 +52,7 @@ private:
     struct Routine {
         uint64_t id;
         Ref<Component> owner;
+        const Component* ownerAddress;
         Coroutine::Handle handle;
         uint64_t parentId = 0;
         bool finished = false;
@@ -71,6 +73,10 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<Routine> routines_;
     std::vector<DelayedDestroy> destroys_;
+    // Working lists of the passes, kept so that a frame allocates nothing for them.
+    std::vector<std::pair<double, uint64_t>> dueInvokes_;
+    std::vector<uint64_t> passRoutines_;
+    std::vector<ObjectId> dueDestroys_;
     uint64_t nextOrder_ = 1;
     uint64_t nextRoutineId_ = 1;
     int resumeDepth_ = 0;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-namespace {
+// The build's own types, named so that BoxHierarchy can keep a list of them across builds.
+namespace hierarchybuild {
 
 constexpr int kBins = 16;
 constexpr float kHuge = std::numeric_limits<float>::infinity();
@@ -47,17 +48,25 @@ float Centroid(const BoxHierarchy::Item& item, int axis) {
 struct BinaryNode {
     Bounds3 bounds;
     int32_t left = -1, right = -1;  // both -1 for a leaf
-    uint32_t item = 0;
+    uint32_t item = 0;              // a leaf's box
+    uint32_t count = 1;             // boxes below
     bool leaf() const { return left < 0; }
 };
 
-}  // namespace
+}  // namespace hierarchybuild
+
+using hierarchybuild::BinaryNode;
+using hierarchybuild::Bounds3;
+using hierarchybuild::kBins;
+using hierarchybuild::kHuge;
+using hierarchybuild::BoundsOf;
+using hierarchybuild::Centroid;
 
 // Builds the two-way tree with binned surface-area splits, then folds it into four-wide nodes.
 struct BoxHierarchyBuilder {
     BoxHierarchy& out;
     std::vector<BoxHierarchy::Item>& items;
-    std::vector<BinaryNode> binary;
+    std::vector<BinaryNode>& binary;
 
     // Beyond this depth the lists are halved as they stand, which bounds the depth of any tree
     // (surface-area splits of pathological layouts could peel one box at a time).
@@ -135,6 +144,7 @@ struct BoxHierarchyBuilder {
         const int32_t right = Split(middle, end, depth + 1);
         binary[static_cast<size_t>(index)].left = left;
         binary[static_cast<size_t>(index)].right = right;
+        binary[static_cast<size_t>(index)].count = end - begin;
         return index;
     }
 
@@ -142,8 +152,10 @@ struct BoxHierarchyBuilder {
         return std::clamp(static_cast<int>((Centroid(item, axis) - lo) * scale), 0, kBins - 1);
     }
 
-    // One four-wide node for the two-way subtree at `root`: its children are the subtrees left after
-    // opening the largest inner children until there are four.
+    // One wide node for the two-way subtree at `root`. Its children are what is left after opening
+    // two-way nodes: a small subtree whose boxes all fit in the free lanes is opened down to its
+    // boxes (every node saved is one step less for a walk that enters it), otherwise the child
+    // with the largest surface is opened, until the lanes are full.
     uint32_t Fold(int32_t root, BoxHierarchy::Where parent, int depth) {
         height = std::max(height, depth);
         const auto index = static_cast<uint32_t>(out.nodes_.size());
@@ -158,18 +170,20 @@ struct BoxHierarchyBuilder {
             children[count++] = top.left;
             children[count++] = top.right;
         }
-        while (count < BoxHierarchy::kWidth) {
-            int widest = -1;
+        auto node = [&](int i) -> const BinaryNode& { return binary[static_cast<size_t>(children[i])]; };
+        while (true) {
+            int smallest = -1, widest = -1;
             for (int i = 0; i < count; ++i) {
-                const BinaryNode& c = binary[static_cast<size_t>(children[i])];
-                if (!c.leaf() &&
-                    (widest < 0 ||
-                     c.bounds.Area() > binary[static_cast<size_t>(children[widest])].bounds.Area()))
-                    widest = i;
+                if (node(i).leaf()) continue;
+                if (static_cast<int>(node(i).count) - 1 <= BoxHierarchy::kWidth - count &&
+                    (smallest < 0 || node(i).count < node(smallest).count))
+                    smallest = i;
+                if (widest < 0 || node(i).bounds.Area() > node(widest).bounds.Area()) widest = i;
             }
-            if (widest < 0) break;
-            const BinaryNode& opened = binary[static_cast<size_t>(children[widest])];
-            children[widest] = opened.left;
+            const int open = smallest >= 0 ? smallest : (count < BoxHierarchy::kWidth ? widest : -1);
+            if (open < 0) break;
+            const BinaryNode& opened = node(open);
+            children[open] = opened.left;
             children[count++] = opened.right;
         }
         for (uint32_t lane = 0; lane < BoxHierarchy::kWidth; ++lane) {
@@ -199,6 +213,7 @@ struct BoxHierarchyBuilder {
 };
 
 BoxHierarchy::BoxHierarchy() = default;
+BoxHierarchy::~BoxHierarchy() = default;
 
 void BoxHierarchy::Clear() {
     nodes_.clear();
@@ -211,7 +226,8 @@ void BoxHierarchy::Clear() {
 void BoxHierarchy::Build(std::vector<Item>& items) {
     Clear();
     if (items.empty()) return;
-    BoxHierarchyBuilder builder{*this, items, {}};
+    BoxHierarchyBuilder builder{*this, items, buildScratch_};
+    builder.binary.clear();
     builder.binary.reserve(2 * items.size());
     const int32_t root = builder.Split(0, static_cast<uint32_t>(items.size()), 0);
     nodes_.reserve(items.size());

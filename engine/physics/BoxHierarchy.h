@@ -9,6 +9,7 @@
 // Walks use stacks owned by the hierarchy: they allocate nothing once those have grown, and they
 // are not reentrant (a visitor must not walk the same hierarchy).
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@
 namespace engine {
 
 struct ColliderEntry;
+namespace hierarchybuild {
+struct BinaryNode;  // BoxHierarchy.cpp
+}
 
 class BoxHierarchy {
 public:
@@ -32,6 +36,7 @@ public:
     };
 
     BoxHierarchy();
+    ~BoxHierarchy();
 
     // Replaces the hierarchy by one over `items` (which it reorders). Slots are numbered in the
     // order the build placed the boxes; SlotId(slot) tells which item landed where.
@@ -52,7 +57,12 @@ public:
     }
     // The same, calling visit(slot).
     template <class Visit>
-    void VisitBoxSlots(const Vector3& min, const Vector3& max, Visit&& visit);
+    void VisitBoxSlots(const Vector3& min, const Vector3& max, Visit&& visit) {
+        Walk([&](const Node& node) { return BoxLanes(node, min, max); }, visit);
+    }
+    // Calls visit(entry) for every box within `radius` of `center` (touching counts).
+    template <class Visit>
+    void VisitSphere(const Vector3& center, float radius, Visit&& visit);
 
     // A ray prepared once for any number of walks.
     struct Ray {
@@ -105,6 +115,10 @@ private:
     };
 
     static int BoxLanes(const Node& node, const Vector3& min, const Vector3& max);
+    struct SphereTester;
+    // Depth first over the nodes; `lanesOf(node)` says which children to enter or visit.
+    template <class LanesOf, class Visit>
+    void Walk(LanesOf&& lanesOf, Visit&& visit);
     void SetLane(uint32_t node, uint32_t lane, const float min[3], const float max[3]);
     void FitUpwards(uint32_t node);
 
@@ -116,6 +130,9 @@ private:
     std::vector<uint32_t> slotIds_;
     std::vector<int32_t> boxStack_;
     std::vector<Pending> rayStack_;
+    // The two-way tree a build goes through, kept so that rebuilding the moving colliders' tree
+    // allocates nothing once it has been that large.
+    std::vector<hierarchybuild::BinaryNode> buildScratch_;
 };
 
 // Slabs taken in the order the ray crosses them (from the near side of each axis to the far side)
@@ -208,15 +225,73 @@ inline int BoxHierarchy::BoxLanes(const Node& n, const Vector3& min, const Vecto
 #endif
 }
 
+// The distance from the centre to each box, axis by axis (zero inside its slab), against the
+// radius. An inverted box lies at +inf on every axis.
+struct BoxHierarchy::SphereTester {
+    SphereTester(const Vector3& center, float radius) {
+        for (int axis = 0; axis < 3; ++axis) {
+#if defined(__SSE2__)
+            c[axis] = _mm_set1_ps(center[axis]);
+#else
+            c[axis] = center[axis];
+#endif
+        }
+#if defined(__SSE2__)
+        r2 = _mm_set1_ps(radius * radius);
+#else
+        r2 = radius * radius;
+#endif
+    }
+    int Lanes(const Node& n) const {
+        int mask = 0;
+#if defined(__SSE2__)
+        const __m128 zero = _mm_setzero_ps();
+        for (int q = 0; q < kWidth; q += 4) {
+            __m128 d2 = zero;
+            for (int axis = 0; axis < 3; ++axis) {
+                const __m128 below = _mm_sub_ps(_mm_load_ps(&n.bounds[axis][q]), c[axis]);
+                const __m128 above = _mm_sub_ps(c[axis], _mm_load_ps(&n.bounds[axis + 3][q]));
+                const __m128 d = _mm_max_ps(_mm_max_ps(below, above), zero);
+                d2 = _mm_add_ps(d2, _mm_mul_ps(d, d));
+            }
+            mask |= _mm_movemask_ps(_mm_cmple_ps(d2, r2)) << q;
+        }
+#else
+        for (int lane = 0; lane < kWidth; ++lane) {
+            float d2 = 0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float d =
+                    std::max({n.bounds[axis][lane] - c[axis], c[axis] - n.bounds[axis + 3][lane], 0.0f});
+                d2 += d * d;
+            }
+            if (d2 <= r2) mask |= 1 << lane;
+        }
+#endif
+        return mask;
+    }
+#if defined(__SSE2__)
+    __m128 c[3], r2;
+#else
+    float c[3], r2;
+#endif
+};
+
 template <class Visit>
-void BoxHierarchy::VisitBoxSlots(const Vector3& min, const Vector3& max, Visit&& visit) {
+void BoxHierarchy::VisitSphere(const Vector3& center, float radius, Visit&& visit) {
+    const SphereTester tester(center, radius);
+    Walk([&](const Node& node) { return tester.Lanes(node); },
+         [&](uint32_t slot) { visit(slotEntries_[slot]); });
+}
+
+template <class LanesOf, class Visit>
+void BoxHierarchy::Walk(LanesOf&& lanesOf, Visit&& visit) {
     if (nodes_.empty()) return;
     int32_t* stack = boxStack_.data();  // sized by Build for the deepest path
     int top = 0;
     int32_t current = 0;
     while (true) {
         const Node& node = nodes_[static_cast<size_t>(current)];
-        const int lanes = BoxLanes(node, min, max);
+        const int lanes = lanesOf(node);
         for (int boxes = lanes & static_cast<int>(node.boxLanes); boxes != 0; boxes &= boxes - 1)
             visit(static_cast<uint32_t>(-1 - node.child[__builtin_ctz(static_cast<unsigned>(boxes))]));
         for (int inner = lanes & ~static_cast<int>(node.boxLanes); inner != 0; inner &= inner - 1)

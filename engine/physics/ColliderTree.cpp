@@ -182,23 +182,6 @@ void ColliderTree::Changed(const Vector3& min, const Vector3& max) {
     if (lastReach_ >= 0 && RayFan::CubeMeets(lastOrigin_, lastReach_, min, max)) ++nearChanges_;
 }
 
-bool ColliderTree::CollectFan(const Vector3& origin, float reach) {
-    // A fan whose cube would span the level holds more than it can.
-    constexpr float kLongestReach = 1000.0f;
-    if (!(reach <= kLongestReach)) return false;
-    fan_.Begin(origin, reach);
-    const Vector3 corner(reach, reach, reach);
-    const Vector3 min = origin - corner, max = origin + corner;
-    bool fits = true;
-    auto add = [&](const BoxHierarchy& hierarchy, uint32_t slot) {
-        const Record& r = records_[hierarchy.SlotId(slot)];
-        if (fits) fits = fan_.Add(r.entry, r.min, r.max);
-    };
-    resting_.VisitBoxSlots(min, max, [&](uint32_t slot) { add(resting_, slot); });
-    moving_.VisitBoxSlots(min, max, [&](uint32_t slot) { add(moving_, slot); });
-    return fan_.End();
-}
-
 size_t ColliderTree::restingCount() {
     Prepare();
     return restingLive_;

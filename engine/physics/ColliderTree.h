@@ -51,10 +51,16 @@ public:
     template <class Visit>
     void VisitBox(const Vector3& min, const Vector3& max, Visit&& visit);
 
+    // Calls visit(entry) for every collider whose box lies within `radius` of `center`.
+    template <class Visit>
+    void VisitSphere(const Vector3& center, float radius, Visit&& visit);
+
     // Calls visit(entry, reach) for every collider whose box the ray meets before `reach`. The
     // visitor may shorten `reach` (a float&) to prune farther boxes: nearest-hit queries do.
-    template <class Visit>
-    void VisitRay(const ShapeRay& ray, float reach, Visit&& visit);
+    // Colliders for which keep(entry) is false may be left out (a fan collected for `filter`
+    // holds only those it keeps); the visitor still decides on the others.
+    template <class Keep, class Visit>
+    void VisitRay(const ShapeRay& ray, float reach, const FanFilter& filter, Keep&& keep, Visit&& visit);
 
     // How the colliders are split up now (after the pending builds): for tests and benchmarks.
     size_t restingCount();
@@ -75,7 +81,8 @@ private:
     void Prepare();
     // A collider with that box was added, moved (its old and new box) or removed.
     void Changed(const Vector3& min, const Vector3& max);
-    bool CollectFan(const Vector3& origin, float reach);
+    template <class Keep>
+    bool CollectFan(const Vector3& origin, float reach, const FanFilter& filter, Keep&& keep);
     void RebuildResting();
     void RebuildMoving();
     void JoinMoving(Id id);
@@ -97,6 +104,7 @@ private:
     RayFan fan_;
     Vector3 lastOrigin_;
     float lastReach_ = -1;
+    FanFilter lastFilter_;
     uint64_t nearChanges_ = 0;
     uint64_t lastNearChanges_ = 0;
     bool fanRefused_ = false;
@@ -129,17 +137,26 @@ void ColliderTree::VisitBox(const Vector3& min, const Vector3& max, Visit&& visi
 }
 
 template <class Visit>
-void ColliderTree::VisitRay(const ShapeRay& ray, float reach, Visit&& visit) {
+void ColliderTree::VisitSphere(const Vector3& center, float radius, Visit&& visit) {
+    Prepare();
+    resting_.VisitSphere(center, radius, visit);
+    moving_.VisitSphere(center, radius, visit);
+}
+
+template <class Keep, class Visit>
+void ColliderTree::VisitRay(const ShapeRay& ray, float reach, const FanFilter& filter, Keep&& keep,
+                            Visit&& visit) {
     Prepare();
     const BoxHierarchy::Ray boxRay = BoxHierarchy::PrepareRay(ray.origin, ray.inverse);
-    if (fan_.Serves(ray.origin, reach)) {
+    if (fan_.Serves(ray.origin, reach, filter)) {
         fan_.VisitRay(boxRay, reach, visit);
         return;
     }
-    // A second ray in a row from the same origin with the same reach: worth a fan.
-    if (ray.origin.Equals(lastOrigin_) && reach == lastReach_ && nearChanges_ == lastNearChanges_) {
+    // A second ray in a row from the same origin with the same reach and filter: worth a fan.
+    if (ray.origin.Equals(lastOrigin_) && reach == lastReach_ && filter == lastFilter_ &&
+        nearChanges_ == lastNearChanges_) {
         if (!fanRefused_) {
-            if (CollectFan(ray.origin, reach)) {
+            if (CollectFan(ray.origin, reach, filter, keep)) {
                 fan_.VisitRay(boxRay, reach, visit);
                 return;
             }
@@ -148,11 +165,30 @@ void ColliderTree::VisitRay(const ShapeRay& ray, float reach, Visit&& visit) {
     } else {
         lastOrigin_ = ray.origin;
         lastReach_ = reach;
+        lastFilter_ = filter;
         lastNearChanges_ = nearChanges_;
         fanRefused_ = false;
     }
     resting_.VisitRay(boxRay, reach, visit);
     moving_.VisitRay(boxRay, reach, visit);
+}
+
+template <class Keep>
+bool ColliderTree::CollectFan(const Vector3& origin, float reach, const FanFilter& filter, Keep&& keep) {
+    // A fan whose cube would span the level holds more than it can.
+    constexpr float kLongestReach = 1000.0f;
+    if (!(reach <= kLongestReach)) return false;
+    fan_.Begin(origin, reach, filter);
+    const Vector3 corner(reach, reach, reach);
+    const Vector3 min = origin - corner, max = origin + corner;
+    bool fits = true;
+    auto add = [&](const BoxHierarchy& hierarchy, uint32_t slot) {
+        const Record& r = records_[hierarchy.SlotId(slot)];
+        if (fits && keep(r.entry)) fits = fan_.Add(r.entry, r.min, r.max);
+    };
+    resting_.VisitBoxSlots(min, max, [&](uint32_t slot) { add(resting_, slot); });
+    moving_.VisitBoxSlots(min, max, [&](uint32_t slot) { add(moving_, slot); });
+    return fan_.End();
 }
 
 }  // namespace engine

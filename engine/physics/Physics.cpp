@@ -25,6 +25,18 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask, triggers);
 }
 
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                             float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return static_cast<int>(PhysicsWorld::Current().RaycastNonAlloc(origin, direction, results, maxDistance,
+                                                                    layerMask, triggers));
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    return static_cast<int>(
+        PhysicsWorld::Current().OverlapSphereNonAlloc(center, radius, results, layerMask, triggers));
+}
+
 bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
                           QueryTriggerInteraction triggers) {
     return PhysicsWorld::Current().CheckSphere(center, radius, layerMask, triggers);

@@ -10,6 +10,7 @@
 // Returned Collider pointers are valid while the collider lives (until the end of the frame in
 // which it is destroyed); keep a Ref beyond the current call.
 
+#include <span>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -45,6 +46,16 @@ public:
     static std::vector<Collider*> OverlapSphere(
         const Vector3& center, float radius, int layerMask = AllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // RaycastAll and OverlapSphere without allocating: as many answers as fit are written to the
+    // caller's buffer (the nearest hits, nearest first; the colliders that entered the world first)
+    // and the count written is returned. The world keeps its own working lists, so once it has
+    // answered a query that large these allocate nothing (the vision cones use them every frame).
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                               float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& center, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+FanFilter PhysicsWorld::FanFilterFor(int layerMask, QueryTriggerInteraction triggers) const {
+    const bool takesTriggers = triggers == QueryTriggerInteraction::Collide ||
+                               (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    return {layerMask, takesTriggers, GameObject::layerChangeCount() + triggerChanges_};
+}
+
 bool PhysicsWorld::Accepts(const ColliderEntry& e, int layerMask, QueryTriggerInteraction triggers) const {
     if (e.dying || e.collider->IsPendingDestroy()) return false;
     if (!LayerMask(layerMask).Contains(e.gameObject->layer())) return false;
@@ -47,66 +53,103 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const ShapeRay ray(origin, direction / length);
     const ColliderEntry* best = nullptr;
     ShapeRayHit bestHit;
-    tree_.VisitRay(ray, maxDistance, [&](ColliderEntry* e, float& reach) {
-        if (!Accepts(*e, layerMask, triggers)) return;
-        ShapeRayHit h;
-        if (!RaycastShape(e->shape, ray, reach, h)) return;
-        if (best && (h.distance > bestHit.distance ||
-                     (h.distance == bestHit.distance && e->sequence > best->sequence)))
-            return;
-        best = e;
-        bestHit = h;
-        reach = h.distance;
-    });
+    auto accepts = [&](const ColliderEntry* e) { return Accepts(*e, layerMask, triggers); };
+    tree_.VisitRay(ray, maxDistance, FanFilterFor(layerMask, triggers), accepts,
+                   [&](ColliderEntry* e, float& reach) {
+                       if (!accepts(e)) return;
+                       ShapeRayHit h;
+                       if (!RaycastShape(e->shape, ray, reach, h)) return;
+                       if (best && (h.distance > bestHit.distance ||
+                                    (h.distance == bestHit.distance && e->sequence > best->sequence)))
+                           return;
+                       best = e;
+                       bestHit = h;
+                       reach = h.distance;
+                   });
     if (!best) return false;
     if (hit) FillHit(*best, bestHit, *hit);
     return true;
 }
 
+void PhysicsWorld::FindRayHits(const Vector3& origin, const Vector3& direction, float maxDistance,
+                               int layerMask, QueryTriggerInteraction triggers) {
+    rayFound_.clear();
+    const float length = direction.magnitude();
+    if (!ValidRay(origin, length, maxDistance)) return;
+    SyncShapes();
+    const ShapeRay ray(origin, direction / length);
+    auto accepts = [&](const ColliderEntry* e) { return Accepts(*e, layerMask, triggers); };
+    tree_.VisitRay(ray, maxDistance, FanFilterFor(layerMask, triggers), accepts,
+                   [&](ColliderEntry* e, float&) {
+                       if (!accepts(e)) return;
+                       ShapeRayHit h;
+                       if (!RaycastShape(e->shape, ray, maxDistance, h)) return;
+                       RaycastHit hit;
+                       FillHit(*e, h, hit);
+                       rayFound_.push_back({e->sequence, hit});
+                   });
+    std::sort(rayFound_.begin(), rayFound_.end(), [](const SequencedHit& a, const SequencedHit& b) {
+        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.sequence < b.sequence;
+    });
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
+    FindRayHits(origin, direction, maxDistance, layerMask, triggers);
     std::vector<RaycastHit> hits;
-    const float length = direction.magnitude();
-    if (!ValidRay(origin, length, maxDistance)) return hits;
-    SyncShapes();
-    const ShapeRay ray(origin, direction / length);
-    std::vector<std::pair<uint64_t, RaycastHit>> found;
-    tree_.VisitRay(ray, maxDistance, [&](ColliderEntry* e, float& reach) {
-        if (!Accepts(*e, layerMask, triggers)) return;
-        ShapeRayHit h;
-        if (!RaycastShape(e->shape, ray, reach, h)) return;
-        RaycastHit hit;
-        FillHit(*e, h, hit);
-        found.emplace_back(e->sequence, hit);
-    });
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.second.distance != b.second.distance ? a.second.distance < b.second.distance
-                                                      : a.first < b.first;
-    });
-    hits.reserve(found.size());
-    for (auto& [sequence, hit] : found)
-        hits.push_back(hit);
+    hits.reserve(rayFound_.size());
+    for (const SequencedHit& found : rayFound_)
+        hits.push_back(found.hit);
     return hits;
+}
+
+size_t PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction,
+                                     std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers) {
+    FindRayHits(origin, direction, maxDistance, layerMask, triggers);
+    const size_t count = std::min(results.size(), rayFound_.size());
+    for (size_t i = 0; i < count; ++i)
+        results[i] = rayFound_[i].hit;
+    return count;
+}
+
+void PhysicsWorld::FindSphereOverlaps(const Vector3& center, float radius, int layerMask,
+                                      QueryTriggerInteraction triggers) {
+    sphereFound_.clear();
+    if (!(radius >= 0)) return;
+    SyncShapes();
+    tree_.VisitSphere(center, radius, [&](ColliderEntry* e) {
+        if (Accepts(*e, layerMask, triggers) && SphereOverlapsShape(e->shape, center, radius))
+            sphereFound_.push_back(e);
+    });
+    // In the order they entered the world. The lists are short and mostly in order already (a
+    // level's colliders sit in the tree roughly as the scene listed them): insertion sort.
+    for (size_t i = 1; i < sphereFound_.size(); ++i) {
+        const ColliderEntry* e = sphereFound_[i];
+        size_t j = i;
+        for (; j > 0 && sphereFound_[j - 1]->sequence > e->sequence; --j)
+            sphereFound_[j] = sphereFound_[j - 1];
+        sphereFound_[j] = e;
+    }
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
-    std::vector<Collider*> result;
-    if (!(radius >= 0)) return result;
-    SyncShapes();
-    std::vector<const ColliderEntry*> found;
-    const Vector3 reach(radius, radius, radius);
-    tree_.VisitBox(center - reach, center + reach, [&](ColliderEntry* e) {
-        if (Accepts(*e, layerMask, triggers) && SphereOverlapsShape(e->shape, center, radius))
-            found.push_back(e);
-    });
-    std::sort(found.begin(), found.end(),
-              [](const ColliderEntry* a, const ColliderEntry* b) { return a->sequence < b->sequence; });
-    result.reserve(found.size());
-    for (const ColliderEntry* e : found)
-        result.push_back(e->collider);
+    FindSphereOverlaps(center, radius, layerMask, triggers);
+    std::vector<Collider*> result(sphereFound_.size());
+    for (size_t i = 0; i < sphereFound_.size(); ++i)
+        result[i] = sphereFound_[i]->collider;
     return result;
+}
+
+size_t PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                           int layerMask, QueryTriggerInteraction triggers) {
+    FindSphereOverlaps(center, radius, layerMask, triggers);
+    const size_t count = std::min(results.size(), sphereFound_.size());
+    for (size_t i = 0; i < count; ++i)
+        results[i] = sphereFound_[i]->collider;
+    return count;
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, int layerMask,
@@ -114,8 +157,7 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, int layerMas
     if (!(radius >= 0)) return false;
     SyncShapes();
     bool found = false;
-    const Vector3 reach(radius, radius, radius);
-    tree_.VisitBox(center - reach, center + reach, [&](ColliderEntry* e) {
+    tree_.VisitSphere(center, radius, [&](ColliderEntry* e) {
         if (!found && Accepts(*e, layerMask, triggers) && SphereOverlapsShape(e->shape, center, radius))
             found = true;
     });

@@ -156,7 +156,7 @@ PhysicsWorld& PhysicsWorld::Current() {
     return world;
 }
 
-PhysicsWorld* PhysicsWorld::CurrentOrNull() {
+PhysicsWorld* PhysicsWorld::CurrentIfExists() {
     Runtime* runtime = Runtime::CurrentOrNull();
     if (!runtime) return nullptr;
     if (gCachedWorld && gCachedRuntime == runtime) return gCachedWorld;
@@ -242,6 +242,7 @@ void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
 void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
     ColliderEntry* e = collider.entry_;
     if (!e) return;
+    ++triggerChanges_;
     if (e->body) {
         // A part that stops being solid must leave the compound before Bullet collides again.
         RebuildBody(*e->body);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct ColliderEntry {
     Transform* transform = nullptr;
     size_t index = 0;       // position in PhysicsWorld::colliders_
     uint64_t sequence = 0;  // registration order: the order of overlap results
+    bool dying = false;     // destroyed this frame: out of the simulation already
     uint64_t stamp = 0;     // transform stamp `shape` was computed at
     WorldShape shape;       // world geometry, for queries and triggers
     ColliderTree::Id treeId = 0;
@@ -73,7 +75,6 @@ struct ColliderEntry {
     bool staticDirty = false;  // the static object must follow `shape`
     bool inCompound = false;
     int layerSeen = 0;
-    bool dying = false;  // destroyed this frame: out of the simulation already
 };
 
 // A rigid body in the world. Owned by PhysicsWorld; lives while the Rigidbody is active.
@@ -109,7 +110,7 @@ public:
     // The current Runtime's world, created on first use.
     static PhysicsWorld& Current();
     // Null when the current Runtime has none yet (or there is no Runtime).
-    static PhysicsWorld* CurrentOrNull();
+    static PhysicsWorld* CurrentIfExists();
 
     // Membership, from the components' OnEnable/OnDisable and setters.
     void AddCollider(Collider& collider);
@@ -130,6 +131,11 @@ public:
                                        int layerMask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
                                          QueryTriggerInteraction triggers);
+    // The same answers written to the caller's buffer (as many as fit); they return how many.
+    size_t RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    size_t OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                 int layerMask, QueryTriggerInteraction triggers);
     bool CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers);
     // Brings the world shapes of the colliders whose transforms moved up to date (queries do it
     // themselves).
@@ -195,6 +201,15 @@ private:
     void WriteBack();
     void GatherContacts();
     bool Accepts(const ColliderEntry& entry, int layerMask, QueryTriggerInteraction triggers) const;
+    // What a ray fan collected for such a query depends on (see RayFan.h).
+    FanFilter FanFilterFor(int layerMask, QueryTriggerInteraction triggers) const;
+    // Every hit along the ray, nearest first, into rayFound_; every collider overlapping the
+    // sphere, in the order they entered the world, into sphereFound_. Both lists are kept across
+    // queries, so once they have grown a query allocates nothing of its own.
+    void FindRayHits(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                     QueryTriggerInteraction triggers);
+    void FindSphereOverlaps(const Vector3& center, float radius, int layerMask,
+                            QueryTriggerInteraction triggers);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -209,10 +224,17 @@ private:
     LayerCollisionMatrix matrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
+    uint64_t triggerChanges_ = 0;  // colliders turned into triggers or back
     std::vector<std::unique_ptr<TransformWatch>> watches_;
     std::vector<TransformWatch*> changed_;  // moved since the last sync; null where a watch ended
     uint64_t nextSequence_ = 1;
     ContactTracker contacts_;
+    struct SequencedHit {
+        uint64_t sequence;
+        RaycastHit hit;
+    };
+    std::vector<SequencedHit> rayFound_;
+    std::vector<const ColliderEntry*> sphereFound_;
     bool shutDown_ = false;
 };
 

@@ -4,9 +4,10 @@
 
 namespace engine {
 
-void RayFan::Begin(const Vector3& origin, float reach) {
+void RayFan::Begin(const Vector3& origin, float reach, const FanFilter& filter) {
     origin_ = origin;
     reach_ = reach;
+    filter_ = filter;
     count_ = 0;
     overflow_ = false;
     valid_ = false;

@@ -16,14 +16,24 @@ namespace engine {
 
 struct ColliderEntry;
 
+// What a fan holds beyond the boxes around its origin: only the colliders a query with this layer
+// mask and trigger rule can hit, as the world's layers and trigger flags stood (`changes` counts
+// their changes; a change makes the filter differ, and the fan is collected again).
+struct FanFilter {
+    int layerMask = ~0;
+    bool triggers = true;
+    uint64_t changes = 0;
+    bool operator==(const FanFilter&) const = default;
+};
+
 class RayFan {
 public:
     // More boxes than this in reach and the tree walk is as quick: the fan is not kept.
     static constexpr int kCapacity = 32;
 
-    // Whether it holds the boxes for rays from `origin` up to `reach`.
-    bool Serves(const Vector3& origin, float reach) const {
-        return valid_ && reach <= reach_ && origin.Equals(origin_);
+    // Whether it holds the boxes for rays from `origin` up to `reach` with that filter.
+    bool Serves(const Vector3& origin, float reach, const FanFilter& filter) const {
+        return valid_ && reach <= reach_ && origin.Equals(origin_) && filter == filter_;
     }
     bool valid() const { return valid_; }
     void Drop() { valid_ = false; }
@@ -39,7 +49,7 @@ public:
 
     // Collecting: Begin, Add for every box meeting the cube, End. Add returns false once the fan
     // is over capacity (it is then not kept).
-    void Begin(const Vector3& origin, float reach);
+    void Begin(const Vector3& origin, float reach, const FanFilter& filter);
     bool Add(ColliderEntry* entry, const Vector3& min, const Vector3& max);
     bool End();
 
@@ -56,6 +66,7 @@ private:
     bool valid_ = false;
     Vector3 origin_;
     float reach_ = 0;
+    FanFilter filter_;
 };
 
 template <class Visit>

@@ -242,11 +242,6 @@ WorldShape MakeCapsuleShape(const Vector3& center, const Quaternion& rotation, f
     return s;
 }
 
-ShapeRay::ShapeRay(const Vector3& origin, const Vector3& unitDirection)
-    : origin(origin),
-      direction(unitDirection),
-      inverse(1.0f / unitDirection.x, 1.0f / unitDirection.y, 1.0f / unitDirection.z) {}
-
 bool RaycastShape(const WorldShape& shape, const ShapeRay& ray, float maxDistance, ShapeRayHit& hit) {
     if (shape.kind == ShapeKind::Box) return RaycastBox(shape, ray, maxDistance, hit);
     return RaycastRound(shape, ray.origin, ray.direction, maxDistance, hit);
@@ -267,16 +262,9 @@ Vector3 ClosestPointOnShape(const WorldShape& shape, const Vector3& point) {
     return onSegment + away * (shape.radius / distance);
 }
 
-bool SphereOverlapsShape(const WorldShape& shape, const Vector3& center, float radius) {
-    if (shape.kind == ShapeKind::Box) {
-        Vector3 local = ToBoxLocal(shape, center);
-        float d2 = 0;
-        for (int i = 0; i < 3; ++i) {
-            float outside = std::fabs(local[i]) - shape.halfExtents[i];
-            if (outside > 0) d2 += outside * outside;
-        }
-        return d2 <= radius * radius;
-    }
+bool SphereOverlapsTurnedOrRoundShape(const WorldShape& shape, const Vector3& center, float radius) {
+    if (shape.kind == ShapeKind::Box)
+        return SquaredDistanceToBox(ToBoxLocal(shape, center), shape.halfExtents) <= radius * radius;
     float reach = shape.radius + radius;
     return (center - ClosestPointOnSegment(shape.segmentA, shape.segmentB, center)).sqrMagnitude() <=
            reach * reach;

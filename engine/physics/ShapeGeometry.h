@@ -9,6 +9,8 @@
 // world units; touching counts as overlapping; a ray that starts inside a shape does not hit it
 // (the engine's usual rule, so a guard's ray never stops on its own body).
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Bounds.h"
@@ -60,15 +62,34 @@ struct ShapeRayHit {
 // A ray prepared for testing many shapes: `direction` is a unit vector and `inverse` holds 1 over
 // each of its components (infinite where one is zero).
 struct ShapeRay {
-    ShapeRay(const Vector3& origin, const Vector3& unitDirection);
+    ShapeRay(const Vector3& origin, const Vector3& unitDirection)
+        : origin(origin),
+          direction(unitDirection),
+          inverse(1.0f / unitDirection.x, 1.0f / unitDirection.y, 1.0f / unitDirection.z) {}
     Vector3 origin, direction, inverse;
 };
 
 // The ray up to `maxDistance` (inclusive). Fills `hit` only when it returns true.
 bool RaycastShape(const WorldShape& shape, const ShapeRay& ray, float maxDistance, ShapeRayHit& hit);
 
-// Whether the solid sphere touches or overlaps the shape.
-bool SphereOverlapsShape(const WorldShape& shape, const Vector3& center, float radius);
+// The squared distance from a point, given in a box's frame, to that box (0 inside).
+inline float SquaredDistanceToBox(const Vector3& local, const Vector3& halfExtents) {
+    float d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float outside = std::max(std::fabs(local[i]) - halfExtents[i], 0.0f);
+        d2 += outside * outside;
+    }
+    return d2;
+}
+
+// Whether the solid sphere touches or overlaps the shape. Boxes along the world's axes, the common
+// case of the sphere queries, are answered here; the rest out of line.
+bool SphereOverlapsTurnedOrRoundShape(const WorldShape& shape, const Vector3& center, float radius);
+inline bool SphereOverlapsShape(const WorldShape& shape, const Vector3& center, float radius) {
+    if (shape.kind == ShapeKind::Box && shape.axisAligned)
+        return SquaredDistanceToBox(center - shape.center, shape.halfExtents) <= radius * radius;
+    return SphereOverlapsTurnedOrRoundShape(shape, center, radius);
+}
 
 // Whether two shapes touch or overlap.
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);

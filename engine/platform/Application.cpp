@@ -59,10 +59,6 @@ int Application::targetFrameRate() {
     return Time::targetFrameRate();
 }
 
-void Application::FailStart(const std::string& message) {
-    Runtime::Current().FailStart(message);
-}
-
 void Application::SetTargetFrameRate(int fps) {
     Time::SetTargetFrameRate(fps);
 }

@@ -33,23 +33,44 @@ void Mesh::Clear() {
     Changed();
 }
 
-bool Mesh::SetVertices(std::vector<Vector3> vertices) {
+void Mesh::Reserve(size_t vertexCapacity, size_t indexCapacity) {
+    vertices_.reserve(vertexCapacity);
+    normals_.reserve(vertexCapacity);
+    uv_.reserve(vertexCapacity);
+    triangles_.reserve(indexCapacity);
+}
+
+bool Mesh::CheckVertices(size_t count) const {
     const int highest = HighestIndex(triangles_);
-    if (highest >= static_cast<int>(vertices.size())) {
-        Refuse(*this, "SetVertices",
-               "the triangles use vertex " + std::to_string(highest) + " but only " +
-                   std::to_string(vertices.size()) + " vertices were given (Clear the mesh first)");
-        return false;
-    }
-    vertices_ = std::move(vertices);
+    if (highest < static_cast<int>(count)) return true;
+    Refuse(*this, "SetVertices",
+           "the triangles use vertex " + std::to_string(highest) + " but only " + std::to_string(count) +
+               " vertices were given (Clear the mesh first)");
+    return false;
+}
+
+void Mesh::VerticesReplaced() {
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
     RecalculateBounds();
     Changed();
+}
+
+bool Mesh::SetVertices(std::span<const Vector3> vertices) {
+    if (!CheckVertices(vertices.size())) return false;
+    vertices_.assign(vertices.begin(), vertices.end());
+    VerticesReplaced();
     return true;
 }
 
-bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+bool Mesh::SetVertices(std::vector<Vector3>&& vertices) {
+    if (!CheckVertices(vertices.size())) return false;
+    vertices_ = std::move(vertices);
+    VerticesReplaced();
+    return true;
+}
+
+bool Mesh::CheckTriangles(std::span<const int> triangles, int submesh) const {
     if (submesh != 0) {
         Refuse(*this, "SetTriangles", "only submesh 0 exists, not " + std::to_string(submesh));
         return false;
@@ -67,9 +88,25 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
             return false;
         }
     }
-    triangles_ = std::move(triangles);
+    return true;
+}
+
+void Mesh::TrianglesReplaced() {
     RecalculateBounds();
     Changed();
+}
+
+bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
+    if (!CheckTriangles(triangles, submesh)) return false;
+    triangles_.assign(triangles.begin(), triangles.end());
+    TrianglesReplaced();
+    return true;
+}
+
+bool Mesh::SetTriangles(std::vector<int>&& triangles, int submesh) {
+    if (!CheckTriangles(triangles, submesh)) return false;
+    triangles_ = std::move(triangles);
+    TrianglesReplaced();
     return true;
 }
 
@@ -97,18 +134,17 @@ bool Mesh::SetUVs(std::vector<Vector2> uv) {
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vector3> sums(vertices_.size());
+    normals_.assign(vertices_.size(), Vector3::zero);
     for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
         // Twice the triangle's area, along the normal of its clockwise face.
         const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
-        sums[a] += face;
-        sums[b] += face;
-        sums[c] += face;
+        normals_[a] += face;
+        normals_[b] += face;
+        normals_[c] += face;
     }
-    for (Vector3& n : sums)
+    for (Vector3& n : normals_)
         n = n.normalized();
-    normals_ = std::move(sums);
     Changed();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,20 +46,27 @@ public:
 
     std::string name;
 
-    // Removes every vertex, triangle, normal and uv.
+    // Removes every vertex, triangle, normal and uv (their storage is kept).
     void Clear();
+    // Makes room for that many vertices (with their normals and uvs) and triangle indices, so that
+    // lists up to those sizes are set without allocating.
+    void Reserve(size_t vertexCapacity, size_t indexCapacity);
     // Replaces the vertices and recomputes the bounds. Refused (with a logged error, the mesh left
     // as it was) when the triangles refer to vertices the new list does not have; normals and uvs
-    // whose count no longer matches are dropped.
-    bool SetVertices(std::vector<Vector3> vertices);
+    // whose count no longer matches are dropped. The span form copies into the mesh's own storage,
+    // which allocates nothing once it has held that many (a mesh rebuilt every frame stays put).
+    bool SetVertices(std::span<const Vector3> vertices);
+    bool SetVertices(std::vector<Vector3>&& vertices);
     // Replaces the triangles (index triples) and recomputes the bounds. Refused with a logged error
-    // when the count is not a multiple of 3 or an index is outside the vertex list.
-    bool SetTriangles(std::vector<int> triangles, int submesh = 0);
+    // when the count is not a multiple of 3 or an index is outside the vertex list. Forms as above.
+    bool SetTriangles(std::span<const int> triangles, int submesh = 0);
+    bool SetTriangles(std::vector<int>&& triangles, int submesh = 0);
     // One normal per vertex; refused with a logged error when the count differs from the vertices'.
     bool SetNormals(std::vector<Vector3> normals);
     bool SetUVs(std::vector<Vector2> uv);
     // Each vertex's normal: the normalized sum of the face normals of the triangles that use it,
-    // weighted by their area. Vertices of no triangle get the zero vector.
+    // weighted by their area. Vertices of no triangle get the zero vector. Reuses the normals'
+    // storage.
     void RecalculateNormals();
     void RecalculateBounds();
 
@@ -73,6 +81,10 @@ public:
 
 private:
     void Changed() { ++version_; }
+    bool CheckVertices(size_t count) const;
+    bool CheckTriangles(std::span<const int> triangles, int submesh) const;
+    void VerticesReplaced();
+    void TrianglesReplaced();
 
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;

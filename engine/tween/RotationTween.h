@@ -6,7 +6,7 @@
 //    look-at). Incremental loops play as Restart loops here.
 // Either may work out its end when it starts (look-at measures the direction to the point then).
 
-#include <functional>
+#include "engine/core/InlineFunction.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -18,7 +18,7 @@ namespace engine {
 class EulerRotationTween final : public Tween {
 public:
     // Computes the end angles at start-up from the transform and its start angles.
-    using EndAtStart = std::function<Vector3(const Transform&, const Vector3& startEuler)>;
+    using EndAtStart = InlineFunction<Vector3(const Transform&, const Vector3& startEuler)>;
 
     EulerRotationTween(Ref<Transform> transform, Space space, const Vector3& endEuler, RotateMode mode,
                        float duration, EndAtStart endAtStart = {});
@@ -41,7 +41,7 @@ private:
 
 class ArcRotationTween final : public Tween {
 public:
-    using EndAtStart = std::function<Quaternion(const Transform&, const Quaternion& start)>;
+    using EndAtStart = InlineFunction<Quaternion(const Transform&, const Quaternion& start)>;
 
     ArcRotationTween(Ref<Transform> transform, Space space, const Quaternion& end, float duration,
                      EndAtStart endAtStart = {});

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/RotationTween.h"
+#include "engine/tween/TweenMemory.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine::Tweens {
@@ -83,21 +84,20 @@ TweenHandle AddForTransform(std::shared_ptr<Tween> tween, Transform* transform) 
 TweenHandle RotateEuler(const char* operation, Transform* transform, Space space, const Vector3& toEuler,
                         float duration, RotateMode mode) {
     if (!CheckTransform(transform, operation)) return {};
-    return AddForTransform(std::make_shared<EulerRotationTween>(transform, space, toEuler, mode, duration),
+    return AddForTransform(MakeTween<EulerRotationTween>(transform, space, toEuler, mode, duration),
                            transform);
 }
 
 TweenHandle RotateArc(const char* operation, Transform* transform, Space space, const Quaternion& to,
                       float duration) {
     if (!CheckTransform(transform, operation)) return {};
-    return AddForTransform(std::make_shared<ArcRotationTween>(transform, space, to, duration), transform);
+    return AddForTransform(MakeTween<ArcRotationTween>(transform, space, to, duration), transform);
 }
 
 TweenHandle FollowPath(const char* operation, Transform* transform, Space space, std::vector<Vector3> points,
                        float duration) {
     if (!CheckTransform(transform, operation)) return {};
-    return AddForTransform(std::make_shared<PathTween>(transform, space, std::move(points), duration),
-                           transform);
+    return AddForTransform(MakeTween<PathTween>(transform, space, std::move(points), duration), transform);
 }
 
 }  // namespace
@@ -150,9 +150,9 @@ TweenHandle LookAt(Transform* transform, const Vector3& towards, float duration,
         return direction.sqrMagnitude() > 0.0f ? Quaternion::LookRotation(direction, up) : start;
     };
     if (axisConstraint == AxisConstraint::None) {
-        return AddForTransform(std::make_shared<ArcRotationTween>(transform, Space::World,
-                                                                  Quaternion::identity, duration, facing),
-                               transform);
+        return AddForTransform(
+            MakeTween<ArcRotationTween>(transform, Space::World, Quaternion::identity, duration, facing),
+            transform);
     }
     // Constrained: only the one Euler angle turns, the short way.
     const int axis = axisConstraint == AxisConstraint::X ? 0 : (axisConstraint == AxisConstraint::Y ? 1 : 2);
@@ -161,8 +161,8 @@ TweenHandle LookAt(Transform* transform, const Vector3& towards, float duration,
         end[axis] = facing(t, t.rotation()).eulerAngles()[axis];
         return end;
     };
-    return AddForTransform(std::make_shared<EulerRotationTween>(transform, Space::World, Vector3::zero,
-                                                                RotateMode::Fast, duration, constrained),
+    return AddForTransform(MakeTween<EulerRotationTween>(transform, Space::World, Vector3::zero,
+                                                         RotateMode::Fast, duration, constrained),
                            transform);
 }
 

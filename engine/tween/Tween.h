@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
@@ -38,7 +39,8 @@ class TweenSystem;
 
 class Tween {
 public:
-    using Callback = std::function<void()>;
+    // Kept in place up to 48 bytes of captures, so a typical callback allocates nothing.
+    using Callback = InlineFunction<void()>;
 
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;

@@ -92,27 +92,27 @@ TweenHandle TweenHandle::SetLink(const Object* owner) const {
     return *this;
 }
 
-TweenHandle TweenHandle::OnStart(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnStart(Tween::Callback callback) const {
     if (Tween* t = Get()) t->onStart_ = std::move(callback);
     return *this;
 }
 
-TweenHandle TweenHandle::OnUpdate(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnUpdate(Tween::Callback callback) const {
     if (Tween* t = Get()) t->onUpdate_ = std::move(callback);
     return *this;
 }
 
-TweenHandle TweenHandle::OnStepComplete(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnStepComplete(Tween::Callback callback) const {
     if (Tween* t = Get()) t->onStepComplete_ = std::move(callback);
     return *this;
 }
 
-TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnComplete(Tween::Callback callback) const {
     if (Tween* t = Get()) t->onComplete_ = std::move(callback);
     return *this;
 }
 
-TweenHandle TweenHandle::OnKill(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnKill(Tween::Callback callback) const {
     if (Tween* t = Get()) t->onKill_ = std::move(callback);
     return *this;
 }

@@ -51,11 +51,11 @@ public:
     // delay has elapsed; OnUpdate after every update that moved the value; OnStepComplete at the
     // end of every loop; OnComplete when the last loop ends (never for infinite loops); OnKill when
     // the tween goes away (after OnComplete, or on Kill), except when its target was destroyed.
-    TweenHandle OnStart(std::function<void()> callback) const;
-    TweenHandle OnUpdate(std::function<void()> callback) const;
-    TweenHandle OnStepComplete(std::function<void()> callback) const;
-    TweenHandle OnComplete(std::function<void()> callback) const;
-    TweenHandle OnKill(std::function<void()> callback) const;
+    TweenHandle OnStart(Tween::Callback callback) const;
+    TweenHandle OnUpdate(Tween::Callback callback) const;
+    TweenHandle OnStepComplete(Tween::Callback callback) const;
+    TweenHandle OnComplete(Tween::Callback callback) const;
+    TweenHandle OnKill(Tween::Callback callback) const;
 
     // Stops the tween for good. With `complete`, it first jumps to its end (as Complete does).
     void Kill(bool complete = false) const;

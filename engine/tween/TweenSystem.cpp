@@ -42,15 +42,24 @@ void TweenSystem::OnShutdown() {
 }
 
 void TweenSystem::Compact() {
-    const auto gone =
-        std::stable_partition(tweens_.begin(), tweens_.end(),
-                              [](const std::shared_ptr<Tween>& t) { return !t->killed_ && !t->parent_; });
-    if (gone == tweens_.end()) return;
-    // The dropped tweens are destroyed after the list is whole again: what their callbacks
-    // captured may do anything in its destructor, even start a tween.
-    std::vector<std::shared_ptr<Tween>> dropped(std::make_move_iterator(gone),
-                                                std::make_move_iterator(tweens_.end()));
-    tweens_.erase(gone, tweens_.end());
+    // The live tweens close up in order; the dropped ones are destroyed after the list is whole
+    // again: what their callbacks captured may do anything in its destructor, even start a tween.
+    // Both lists keep their storage, so a frame allocates nothing here.
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        if (!tweens_[i]->killed_ && !tweens_[i]->parent_) {
+            if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+            ++kept;
+        } else {
+            dropped_.push_back(std::move(tweens_[i]));
+        }
+    }
+    if (dropped_.empty()) return;
+    tweens_.resize(kept);
+    std::vector<std::shared_ptr<Tween>> dying;
+    dying.swap(dropped_);  // a destructor that ends in another Compact finds an empty list
+    dying.clear();
+    if (dropped_.empty()) dropped_.swap(dying);
 }
 
 template <class Match>

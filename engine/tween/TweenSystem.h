@@ -47,6 +47,7 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<Tween>> tweens_;
+    std::vector<std::shared_ptr<Tween>> dropped_;  // Compact's working list
 };
 
 }  // namespace engine

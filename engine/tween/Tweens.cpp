@@ -25,7 +25,7 @@ TweenHandle Int(int from, int to, float duration, std::function<void(int)> onUpd
 }
 
 engine::Sequence Sequence() {
-    auto sequence = std::make_shared<SequenceTween>();
+    auto sequence = MakeTween<SequenceTween>();
     TweenSystem::Current().Add(sequence);
     return engine::Sequence(sequence);
 }

@@ -2,9 +2,7 @@
 // Tweens: creating and stopping tweens. One include gives the whole library: value tweens
 // (this file), transform tweens (TransformTweens.h), sequences (Sequence.h) and easing (Ease.h).
 //
-//     Tweens::Move(transform(), target, 0.3f)
-//         .SetEase(Ease::Linear)
-//         .OnComplete(WeakCall(this, &Cat::OnArrived));   // nothing happens once the cat is gone
+//     Tweens::Move(transform(), target, 0.3f).SetEase(Ease::Linear).OnComplete([this] { ... });
 //     Tweens::Float(0.0f, 1.0f, 7.0f, [ref](float v) { ... });
 //     Tweens::Kill(transform());       // every tween tagged with that transform
 //
@@ -40,6 +38,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenMemory.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/ValueTween.h"
 
@@ -52,17 +51,17 @@ inline Ease defaultEase = Ease::OutQuad;
 // A tween of any value through a getter (read once, when the tween starts) and a setter (called
 // on every update). T is taken from `endValue`: write 1.0f, not 1, for a float.
 template <class T>
-TweenHandle To(std::type_identity_t<std::function<T()>> getter,
-               std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
+TweenHandle To(typename ValueTween<T>::Getter getter, typename ValueTween<T>::Setter setter, T endValue,
+               float duration) {
     return TweenSystem::Current().Add(
-        std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration));
+        MakeTween<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration));
 }
 
 // As To, for a value that belongs to `owner`: the tween is tagged with the owner (Kill(owner)
 // finds it) and dies silently when the owner is destroyed. A null owner gives a dead handle.
 template <class T>
-TweenHandle ToFor(Ref<Object> owner, std::type_identity_t<std::function<T()>> getter,
-                  std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
+TweenHandle ToFor(Ref<Object> owner, typename ValueTween<T>::Getter getter,
+                  typename ValueTween<T>::Setter setter, T endValue, float duration) {
     Object* object = owner.Get();
     if (!object) return {};
     return To<T>(std::move(getter), std::move(setter), endValue, duration).SetTarget(object).SetLink(object);

@@ -31,8 +31,8 @@ struct TweenValueTraits<int> {
 template <class T>
 class ValueTween final : public Tween {
 public:
-    using Getter = std::function<T()>;
-    using Setter = std::function<void(T)>;
+    using Getter = InlineFunction<T()>;
+    using Setter = InlineFunction<void(T)>;
     using Traits = TweenValueTraits<T>;
 
     ValueTween(Getter getter, Setter setter, T endValue, float duration)

@@ -80,7 +80,7 @@ void RectTransform::RecalculateLayout() {
 
 void RectTransform::ApplyLocalPosition(const Vector2& xy) {
     Vector3 local = localPosition();
-    syncedParent_ = ParentId();
+    syncedParent_ = parent();
     syncedLocal_ = xy;
     if (local.x == xy.x && local.y == xy.y) return;
     applying_ = true;
@@ -108,7 +108,7 @@ void RectTransform::DriveAsCanvasRoot(const Vector2& size, const Vector3& positi
     Vector3 local = localPosition();
     anchoredPosition_ = {local.x, local.y};
     syncedLocal_ = anchoredPosition_;
-    syncedParent_ = ParentId();
+    syncedParent_ = parent();
     if (!(rect() == before)) PropagateToChildren();
 }
 
@@ -116,7 +116,7 @@ void RectTransform::OnTransformChanged() {
     if (applying_ || !gameObject()) return;
     const Vector3 local = localPosition();
     const Vector2 xy{local.x, local.y};
-    if (ParentId() != syncedParent_) {
+    if (parent() != syncedParent_) {
         // Reparented. Kept local values (SetParent without keeping the world pose) keep the
         // anchored layout; a kept world pose keeps the position and moves the anchored position.
         if (xy.Equals(syncedLocal_)) {

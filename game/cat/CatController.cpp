@@ -5,7 +5,6 @@
 #include "game/cat/CatMovement.h"
 #include "game/cat/CatParts.h"
 #include "game/cat/CatSounds.h"
-#include "game/level/LevelOutcome.h"
 #include "game/level/ManagerUI.h"
 #include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
@@ -45,7 +44,6 @@ void CatController::PlayAnimationElectrized() {
     // touched afterwards must not run a second one (a second lose popup and level_end).
     if (movement && movement->IsCatched()) return;
     ManagerUI::isLose = true;
-    LevelOutcome::NoteElectrocuted();
     Play(animationNameElectrized);
     if (movement) {
         movement->DisableController();

@@ -4,7 +4,6 @@
 #include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
-#include "engine/core/WeakCall.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/cat/CatController.h"
@@ -51,7 +50,10 @@ void CarEnd::StartWinSequence() {
             animator->Play(animationNameJumpStart);
     SoundController::PlayEffect(CatSounds::kCarReached);
 
-    OnDoorOpen(engine::WeakCall(this, &CarEnd::BoardCat));
+    Ref<CarEnd> self(this);
+    OnDoorOpen([self] {
+        if (self) self->BoardCat();
+    });
 }
 
 void CarEnd::BoardCat() {

@@ -15,7 +15,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Transform.h"
-#include "engine/core/WeakCall.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -80,8 +79,10 @@ void ManagerUI::ShowPopupTrailUnlock() {
 }
 
 void ManagerUI::OnUnlockTrailTapped() {
-    LevelAds::Current().ShowRewardedVideo("popup_unlock_trail",
-                                          engine::WeakCall(this, &ManagerUI::ActionUnlockTrail));
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowRewardedVideo("popup_unlock_trail", [self] {
+        if (ManagerUI* ui = self.Get()) ui->ActionUnlockTrail();
+    });
 }
 
 void ManagerUI::ActionUnlockTrail() {
@@ -224,8 +225,10 @@ void ManagerUI::ShowPopupSkinUnlock() {
 }
 
 void ManagerUI::OnUnlockSkinTapped() {
-    LevelAds::Current().ShowRewardedVideo("popup_unlock_skin",
-                                          engine::WeakCall(this, &ManagerUI::ActionUnlockSkin));
+    engine::Ref<ManagerUI> self(this);
+    LevelAds::Current().ShowRewardedVideo("popup_unlock_skin", [self] {
+        if (ManagerUI* ui = self.Get()) ui->ActionUnlockSkin();
+    });
 }
 
 void ManagerUI::ActionUnlockSkin() {

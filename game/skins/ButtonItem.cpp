@@ -2,7 +2,6 @@
 
 #include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
-#include "engine/core/WeakCall.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "game/level/LevelAds.h"
@@ -115,7 +114,10 @@ void ButtonItem::OnClick() {
 }
 
 void ButtonItem::OnAdTapped() {
-    LevelAds::Current().ShowRewardedVideo("popup_skin", engine::WeakCall(this, &ButtonItem::CallBackAction));
+    engine::Ref<ButtonItem> self(this);
+    LevelAds::Current().ShowRewardedVideo("popup_skin", [self] {
+        if (ButtonItem* cell = self.Get()) cell->CallBackAction();
+    });
 }
 
 void ButtonItem::UpdateSelectedData() {

@@ -60,7 +60,15 @@ bool FieldOfView::FindVisibleTargets() {
     const Vector3 origin = self->position();
     const Vector3 forward = self->forward();
     const Vector2 forwardFlat(forward.x, forward.z);
-    for (engine::Collider* target : engine::Physics::OverlapSphere(origin, viewRadius, targetMask)) {
+    // Into a buffer kept across searches (grown, and the search asked again, when it fills up), so a
+    // search allocates nothing in a steady level.
+    if (targets_.empty()) targets_.resize(8);
+    int found;
+    while ((found = engine::Physics::OverlapSphereNonAlloc(origin, viewRadius, targets_, targetMask)) ==
+           static_cast<int>(targets_.size()))
+        targets_.resize(targets_.size() * 2);
+    for (int i = 0; i < found; ++i) {
+        engine::Collider* target = targets_[static_cast<size_t>(i)];
         const Vector3 toTarget = target->transform()->position() - origin;
         const Vector3 dirToTarget = toTarget.normalized();
         // Only the horizontal bearing counts: a cat on a ledge above the guard is still "ahead".
@@ -86,6 +94,14 @@ void FieldOfView::DrawFieldOfView() {
     // With no steps the single ray sits at the cone's left edge (dividing by zero would aim it
     // at NaN).
     const float stepAngleSize = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0.0f;
+
+    // At most one point per ray and two per gap between neighbouring rays: room for that many is
+    // made once, so the rebuild allocates nothing however the edges come and go.
+    const size_t mostPoints = stepCount >= 0 ? 3 * static_cast<size_t>(stepCount) + 1 : 0;
+    viewPoints_.reserve(mostPoints);
+    vertices_.reserve(mostPoints + 1);
+    triangles_.reserve(3 * mostPoints);
+    viewMesh->Reserve(mostPoints + 1, 3 * mostPoints);
 
     viewPoints_.clear();
     ViewCastInfo oldViewCast;

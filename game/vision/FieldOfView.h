@@ -23,6 +23,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace game {
 
 // The result of one drawing ray.
@@ -81,10 +85,12 @@ private:
                           const ViewCastInfo& maxViewCast) const;
     void AddEdgePoint(const engine::Vector3& point);
 
-    // Buffers kept across frames so that a rebuild allocates nothing of its own once warm.
+    // Buffers kept across frames so that a rebuild or a search allocates nothing once warm (the
+    // mesh copies into its own storage, which it keeps too).
     std::vector<engine::Vector3> viewPoints_;
     std::vector<engine::Vector3> vertices_;
     std::vector<int> triangles_;
+    std::vector<engine::Collider*> targets_;
 };
 
 }  // namespace game

@@ -52,5 +52,4 @@ private:
 
 std::vector<LogEntry> ReadLogFile(const std::filesystem::path& file);
 
-
 }  // namespace testsupport

@@ -76,6 +76,7 @@ public:                                    // tables of cases build their trees 
         tree->Remove(ids[i]);
         live.erase(i);
     }
+    static bool keepAll(const ColliderEntry*) { return true; }
     ColliderEntry* EntryOf(int i) { return reinterpret_cast<ColliderEntry*>(&entries[i]); }
     int IndexOf(ColliderEntry* e) const {
         return static_cast<int>(reinterpret_cast<int*>(e) - entries.data());
@@ -100,9 +101,10 @@ public:                                    // tables of cases build their trees 
             const ShapeRay ray(origin, direction);
 
             std::set<int> found;
-            tree->VisitRay(ray, reach, [&](ColliderEntry* e, float&) { found.insert(IndexOf(e)); });
+            tree->VisitRay(ray, reach, FanFilter{}, keepAll,
+                           [&](ColliderEntry* e, float&) { found.insert(IndexOf(e)); });
             float nearestFound = reach + 1;
-            tree->VisitRay(ray, reach, [&](ColliderEntry* e, float& shortened) {
+            tree->VisitRay(ray, reach, FanFilter{}, keepAll, [&](ColliderEntry* e, float& shortened) {
                 const float t = Entry(boxes[IndexOf(e)], origin, direction, reach, kGrow);
                 if (t >= 0 && t < shortened) shortened = t;
                 if (t >= 0) nearestFound = std::min(nearestFound, t);
@@ -245,7 +247,8 @@ TEST_F(ColliderTreeTest, FanRaysSeeChangesWithinReach) {
     const ShapeRay ahead(origin, Vector3(0, 0, 1));
     auto found = [&] {
         std::set<int> out;
-        tree->VisitRay(ahead, 10.0f, [&](ColliderEntry* e, float&) { out.insert(IndexOf(e)); });
+        tree->VisitRay(ahead, 10.0f, FanFilter{}, keepAll,
+                       [&](ColliderEntry* e, float&) { out.insert(IndexOf(e)); });
         return out;
     };
     for (int i = 0; i < 200; ++i)  // a clear line of sight

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -278,6 +279,54 @@ TEST_F(PhysicsQueryTest, OverlapSphereReturnsExactlyTheCollidersInRangeOnTheMask
               (std::vector<std::string>{"A"}));
 }
 
+// The buffer variants answer as the allocating ones do, cut to the caller's buffer.
+TEST_F(PhysicsQueryTest, NonAllocatingQueriesFillTheCallersBuffer) {
+    // Created far to near, so that world order and distance order differ.
+    for (int i = 4; i >= 1; --i)
+        Box("B" + std::to_string(i), {0, 0, 3.0f * static_cast<float>(i)}, {1, 1, 1})
+            ->SetLayer(i % 2 ? 8 : 9);
+    auto names = [](auto first, auto last) {
+        std::vector<std::string> out;
+        for (auto it = first; it != last; ++it) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(*it)>, RaycastHit>) {
+                out.push_back(it->collider->name());
+            } else {
+                out.push_back((*it)->name());
+            }
+        }
+        return out;
+    };
+    struct Case {
+        size_t capacity;
+        int layerMask;
+        std::vector<std::string> rays;     // nearest first
+        std::vector<std::string> spheres;  // in the order they entered the world
+    };
+    const Case cases[] = {
+        {8, Physics::AllLayers, {"B1", "B2", "B3", "B4"}, {"B4", "B3", "B2", "B1"}},
+        {2, Physics::AllLayers, {"B1", "B2"}, {"B4", "B3"}},
+        {1, 1 << 9, {"B2"}, {"B4"}},
+        {0, Physics::AllLayers, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "capacity " << c.capacity << ", mask " << c.layerMask);
+        std::vector<RaycastHit> hits(c.capacity);
+        const int hitCount = Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, hits, 100.0f, c.layerMask);
+        EXPECT_EQ(names(hits.begin(), hits.begin() + hitCount), c.rays);
+        const std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, c.layerMask);
+        for (int i = 0; i < hitCount; ++i)
+            EXPECT_EQ(hits[i].distance, all[i].distance);
+
+        std::vector<Collider*> found(c.capacity);
+        const int foundCount = Physics::OverlapSphereNonAlloc({0, 0, 6}, 20.0f, found, c.layerMask);
+        EXPECT_EQ(names(found.begin(), found.begin() + foundCount), c.spheres);
+    }
+    std::vector<RaycastHit> hits(4);
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 0}, hits), 0) << "a zero direction";
+    std::vector<Collider*> found(4);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 6}, -1.0f, found), 0) << "a negative radius";
+}
+
 TEST_F(PhysicsQueryTest, WorldChangesShowInTheNextQuery) {
     GameObject* wall = Box("Wall", {0, 0, 5}, {1, 1, 1});
     wall->SetLayer(8);
@@ -312,6 +361,46 @@ TEST_F(PhysicsQueryTest, WorldChangesShowInTheNextQuery) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 7}, 0.5f).size(), 0u);
     Steps(1);
     EXPECT_FALSE(Physics::Raycast(o, forward, 100.0f, 1 << 8));
+}
+
+// Rays from one origin (a vision cone) reuse what they gathered around it; whatever changes between
+// two of them must still show in the second.
+TEST_F(PhysicsQueryTest, RaysFromOneOriginSeeEveryChangeBetweenThem) {
+    GameObject* wall = Box("Wall", {0, 0, 5}, {4, 2, 1});
+    GameObject* post = Box("Post", {0, 0, 3}, {1, 2, 1});
+    wall->SetLayer(8);
+    post->SetLayer(9);
+    const Vector3 eye(0, 0, 0);
+    auto ahead = [&](QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        RaycastHit hit;
+        // A few rays across the wall first, as a cone casts them; then the one straight ahead.
+        for (float x : {-0.5f, -0.25f, 0.25f})
+            Physics::Raycast(eye, {x, 0, 1}, 6.0f, 1 << 8, triggers);
+        return Physics::Raycast(eye, {0, 0, 1}, hit, 6.0f, 1 << 8, triggers) ? hit.collider->name()
+                                                                             : std::string("nothing");
+    };
+    EXPECT_EQ(ahead(), "Wall") << "the post is on another layer";
+    post->SetLayer(8);
+    EXPECT_EQ(ahead(), "Post") << "the post came onto the layer";
+    post->SetLayer(9);
+    EXPECT_EQ(ahead(), "Wall") << "and left it";
+    post->SetLayer(8);
+    post->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    EXPECT_EQ(ahead(QueryTriggerInteraction::Ignore), "Wall") << "a trigger now";
+    EXPECT_EQ(ahead(), "Post") << "triggers are hit unless the query says otherwise";
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(ahead(), "Wall") << "nor when the settings say otherwise";
+    post->GetComponent<BoxCollider>()->SetIsTrigger(false);
+    EXPECT_EQ(ahead(), "Post") << "solid again";
+    Physics::SetQueriesHitTriggers(true);
+    post->transform()->SetPosition({0, 0, 10});
+    EXPECT_EQ(ahead(), "Wall") << "moved out of the way";
+    post->transform()->SetPosition({0, 0, 2});
+    EXPECT_EQ(ahead(), "Post") << "moved back in front";
+    Object::Destroy(post);
+    EXPECT_EQ(ahead(), "Wall") << "destroyed between two rays";
+    wall->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(ahead(), "nothing") << "disabled between two rays";
 }
 
 // Queries bring up to date only the colliders whose transforms moved: a move of any ancestor, in

@@ -104,7 +104,8 @@ TEST_F(ConnectionManagerTest, OverlappingChecksEachReportTheirOwnResult) {
     OrbCommonConfig::DomainsCheckInternet = {server.Url("/slow"), server.Url("/error")};
     ConnectionManager::Instance()->CheckConnection([&](ConnectionResult r) { first.push_back(r); });
     Check({server.Url("/error")});
-    UntilAnswered();
+    SettleHttp();
+    Frames(3);
     EXPECT_EQ(first, std::vector<ConnectionResult>{ConnectionResult::Working});
     EXPECT_EQ(reports, std::vector<ConnectionResult>{ConnectionResult::CannotReachInternet});
 }

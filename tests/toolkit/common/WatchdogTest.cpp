@@ -223,7 +223,8 @@ TEST_F(WatchdogTest, ForcedCheckRunsAtOnceButKeepsTheInterval) {
 
     SetFlightMode(false);
     common->ForceCheckInternetConnection();
-    UntilAnswered();
+    Frame();
+    Frame();
     EXPECT_EQ(server.RequestCount(kProbe), 1);
     EXPECT_EQ(common->connectionResult, ConnectionResult::Working);
     common->ForceCheckInternetConnection();
