@@ -101,6 +101,16 @@ const std::vector<Room>& Rooms() {
     return rooms;
 }
 
+// The GL renderer draws what the scene holds; only the main loop (engine/app) drives it, and the
+// programs and tests that take pictures. Game code never reaches it.
+bool IsRendererHeader(std::string_view target) {
+    return target.starts_with("engine/render/gl/") || target == "engine/render/SceneRenderer.h";
+}
+bool MayIncludeRenderer(std::string_view path) {
+    return path.starts_with("engine/app/") || path.starts_with("engine/render/") ||
+           LayerOf(path) == Layer::Program || path.starts_with("tests/");
+}
+
 bool InRoom(const Room& room, std::string_view path) {
     const std::string_view local = WithoutTestsPrefix(path);
     return std::any_of(room.folders.begin(), room.folders.end(),
@@ -234,6 +244,8 @@ std::vector<Violation> CheckSource(std::string_view path, std::string_view text,
                 if (included > layer)
                     report("includes " + target + ": " + LayerName(layer) + " may not include " +
                            LayerName(included));
+                else if (IsRendererHeader(target) && !MayIncludeRenderer(path))
+                    report("includes " + target + ": only engine/app drives the renderer");
             } else {
                 for (const Room& room : Rooms())
                     if (room.includes(header) && !InRoom(room, path))

@@ -9,6 +9,8 @@
 //   libcurl in engine/platform. "Named" means included or used by identifier (btVector3,
 //   glDrawArrays, SDL_Init) outside comments and string literals. A room's tests
 //   (tests/engine/physics/...) are in the room.
+// - The GL renderer (engine/render/gl/, engine/render/SceneRenderer.h) is driven by the main loop
+//   alone: only engine/app, engine/render, the programs and the tests include it.
 //
 // The build gives each room's library privately to its folder (CMakeLists.txt), so most breaches
 // would not even compile; this check also catches the ones that would (system include paths,

@@ -27,7 +27,8 @@ const std::set<std::string> kFiles = {
     "engine/core/Runtime.h",          "engine/core/Time.h",
     "toolkit/common/OrbCommon.h",     "game/level/ManagerUI.h",
     "tests/support/RuntimeFixture.h", "tests/game/cat/CatFixture.h",
-    "tests/engine/core/Probe.h",
+    "tests/engine/core/Probe.h",      "engine/render/SceneRenderer.h",
+    "engine/render/gl/GlRenderer.h",
 };
 
 struct Case {
@@ -59,6 +60,14 @@ TEST(LayerRulesTest, IncludesPointDownTheLayers) {
          "engine may not include toolkit"},
         {"tests/game/cat/CatTest.cpp", "#include \"CatFixture.h\"\n#include \"support/RuntimeFixture.h\"\n",
          nullptr},
+        // The renderer is driven by the main loop alone.
+        {"engine/app/AppMain.cpp", "#include \"engine/render/SceneRenderer.h\"\n", nullptr},
+        {"engine/render/Camera.cpp", "#include \"gl/GlRenderer.h\"\n", nullptr},
+        {"tools/framebench.cpp", "#include \"engine/render/SceneRenderer.h\"\n", nullptr},
+        {"engine/ui/Image.cpp", "#include \"engine/render/gl/GlRenderer.h\"\n",
+         "only engine/app drives the renderer"},
+        {"game/level/ManagerUI.cpp", "#include \"engine/render/SceneRenderer.h\"\n",
+         "only engine/app drives the renderer"},
         // Only directives count.
         {"engine/core/Scene.cpp",
          "// #include \"game/level/ManagerUI.h\"\n/* #include \"game/level/ManagerUI.h\" */\n", nullptr},
