@@ -2,7 +2,9 @@
 //     "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //                       "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
 // Every key is optional (left out: the RectTransform's default). The object's "transform" block
-// still gives rotation, scale and local z; anchoredPosition, when given, places it in x and y.
+// still gives rotation, scale and local z. The anchored position is "anchoredPosition" when given,
+// else the transform block's x and y (0, 0 when it has none): a stretched child with neither fills
+// its parent whatever the parent's pivot.
 
 #include <array>
 #include <nlohmann/json.hpp>
@@ -53,10 +55,13 @@ bool ReadRectTransform(Transform* transform, const nlohmann::json& value, std::s
         present[i] = true;
     }
     if (!rect) return true;  // checking only
+    // The local x and y the object was created with are measured from the parent's pivot under
+    // the default anchors; read as an anchored position they mean what the file says.
+    const Vector3 local = transform->localPosition();
     rect->SetAnchors(present[0] ? values[0] : rect->anchorMin(), present[1] ? values[1] : rect->anchorMax());
     if (present[2]) rect->SetPivot(values[2]);
     if (present[4]) rect->SetSizeDelta(values[4]);
-    if (present[3]) rect->SetAnchoredPosition(values[3]);
+    rect->SetAnchoredPosition(present[3] ? values[3] : Vector2{local.x, local.y});
     return true;
 }
 

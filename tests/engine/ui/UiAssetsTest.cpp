@@ -134,4 +134,29 @@ TEST_F(UiAssetsTest, RectTransformSurvivesCopyingALiveObject) {
     EXPECT_FLOAT_EQ(copy->GetComponent<Image>()->fillAmount(), 0.25f);
 }
 
+TEST_F(UiAssetsTest, StretchedChildWithoutPositionFillsAParentWithAnOffCentrePivot) {
+    WritePrefab("Corner", R"({
+      "name": "Corner",
+      "rectTransform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                        "anchoredPosition": [20, -20], "sizeDelta": [420, 110]},
+      "children": [{
+        "name": "Jump",
+        "rectTransform": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [1, 0.5],
+                          "anchoredPosition": [-15, 0], "sizeDelta": [150, 80]},
+        "children": [{"name": "Text", "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]
+      }]
+    })");
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* corner = Instantiate(Resources::LoadPrefab("Corner"), canvas->transform());
+    ASSERT_NE(corner, nullptr);
+    Transform* jump = corner->transform()->Find("Jump");
+    Transform* text = jump->Find("Text");
+    const auto j = Rect(jump->gameObject())->GetWorldCorners();
+    const auto t = Rect(text->gameObject())->GetWorldCorners();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(t[i].x, j[i].x, 1e-3f) << "corner " << i;
+        EXPECT_NEAR(t[i].y, j[i].y, 1e-3f) << "corner " << i;
+    }
+}
+
 }  // namespace
