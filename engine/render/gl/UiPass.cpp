@@ -22,6 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
@@ -300,7 +301,8 @@ struct UiWalk {
         DrawGraphic(graphic, rt, shifted, tint, clip);
     }
 
-    void Visit(Transform* t, ClipRect clip, bool isRoot) {
+    // `squash` carries the pressed controls' drawn scale down their subtrees (null: none).
+    void Visit(Transform* t, ClipRect clip, bool isRoot, const Matrix4x4* squash = nullptr) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
         if (!isRoot) {
@@ -321,11 +323,26 @@ struct UiWalk {
             }
             if (mask && mask->enabled() && !mask->showMaskGraphic) hideGraphic = true;
         }
+        Matrix4x4 squashed;
+        if (rt && screenSpace) {
+            if (const auto* control = go->GetComponent<Selectable>(); control && control->enabled()) {
+                const Vector2 s = control->visualScale();
+                if (s.x != 1 || s.y != 1) {
+                    // About the control's centre on screen, on top of any squash above it.
+                    const Vector2 centre = rt->rect().center();
+                    const Vector3 c = t->localToWorldMatrix().MultiplyPoint3x4({centre.x, centre.y, 0});
+                    squashed =
+                        Matrix4x4::Translate(c) * Matrix4x4::Scale({s.x, s.y, 1}) * Matrix4x4::Translate(-c);
+                    if (squash) squashed = *squash * squashed;
+                    squash = &squashed;
+                }
+            }
+        }
         if (rt && !hideGraphic) {
             if (const Graphic* graphic = go->GetComponent<Graphic>(); graphic && graphic->enabled()) {
                 const Color c = graphic->drawColor();  // the groups' alpha included
                 if (c.a > 0.002f) {
-                    const Matrix4x4& m = t->localToWorldMatrix();
+                    const Matrix4x4 m = squash ? *squash * t->localToWorldMatrix() : t->localToWorldMatrix();
                     if (const Shadow* shadow = go->GetComponent<Shadow>(); shadow && shadow->enabled())
                         DrawShadow(*graphic, *shadow, *rt, m, c, clip);
                     DrawGraphic(*graphic, *rt, m, c, clip);
@@ -333,7 +350,7 @@ struct UiWalk {
             }
         }
         for (int i = 0; i < t->childCount(); ++i)
-            Visit(t->GetChild(i), childClip, false);
+            Visit(t->GetChild(i), childClip, false, squash);
     }
 };
 

@@ -173,6 +173,48 @@ TEST_F(PointerRoutingTest, PressAndReleaseInOneFrameClicks) {
     EXPECT_EQ(b.clicks, 1);
 }
 
+// A pressed button is drawn squashed (its rectangle and hits unchanged) and springs back once
+// released; a quick tap still squashes for a moment, so a player sees it.
+TEST_F(PointerRoutingTest, PressedButtonSquashesWhileHeldAndAfterAQuickTap) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Clickable& b = AddButton(canvas, "B");
+    Button& button = *b.button;
+    Step();
+    ASSERT_EQ(button.visualScale(), Vector2::one);
+
+    Press(centre);
+    Frames(10);
+    EXPECT_NEAR(button.visualScale().x, button.pressedScale.x, 1e-5f) << "fully squashed while held";
+    EXPECT_NEAR(button.visualScale().y, button.pressedScale.y, 1e-5f);
+    EXPECT_LT(button.pressedScale.y, 1.0f) << "buttons squash by default";
+    EXPECT_EQ(Rect(button.gameObject())->rect().size(), Vector2(200, 100)) << "only the drawing squashes";
+    Release(centre);
+    Frames(10);
+    EXPECT_EQ(button.visualScale(), Vector2::one) << "springs back after the release";
+    EXPECT_EQ(b.clicks, 1);
+
+    input().PointerDown(0, centre);
+    input().PointerUp(0, centre);
+    Step();
+    Step();
+    EXPECT_LT(button.visualScale().y, 1.0f) << "a tap in one frame still shows";
+    Frames(20);
+    EXPECT_EQ(button.visualScale(), Vector2::one);
+
+    button.interactable = false;
+    Press(centre);
+    Frames(10);
+    EXPECT_EQ(button.visualScale(), Vector2::one) << "a button that cannot act does not move";
+    Release(centre);
+
+    button.interactable = true;
+    Press(centre);
+    Frames(10);
+    button.gameObject()->SetActive(false);
+    button.gameObject()->SetActive(true);
+    EXPECT_EQ(button.visualScale(), Vector2::one) << "a popup shown again shows its buttons at rest";
+}
+
 TEST_F(PointerRoutingTest, CancelledPointerDoesNotClick) {
     GameObject* canvas = MakeCanvas("Canvas");
     Clickable& b = AddButton(canvas, "B");
