@@ -14,6 +14,9 @@ namespace {
 
 using PrefabWiringTest = LevelFixture;
 
+// Popups scale in over 0.25 s of real time; a tap waits until they are there, as a player's does.
+constexpr double kPopupShown = 0.3;
+
 TEST_F(PrefabWiringTest, FirstPressAnywhereGoesThroughTheHomeGroupToTheJoystick) {
     LoadLevel(kLevel2);
     TapAt({540, 700});
@@ -44,6 +47,7 @@ TEST_F(PrefabWiringTest, LosePopupButtonsReplayAndSkip) {
     SetProgress(2, 2);
     LoadLevel(kLevel2);
     ui().ShowPopupLose();
+    RunFor(kPopupShown);
     Tap("PopupLose/BtnSkipByVideo");
     EXPECT_EQ(ads->Positions("rewarded"), std::vector<std::string>{"level_lose"});
     Step();
@@ -70,6 +74,7 @@ TEST_F(PrefabWiringTest, HudAndMenuButtons) {
     EXPECT_TRUE(ui().transform()->Find("PopupSettings")->gameObject()->activeSelf());
     EXPECT_EQ(PlayCount("effect0"), 2) << "once per tap, also after a second level start";
 
+    RunFor(kPopupShown);
     Tap("PopupSettings/Panel/BtnRate");
     EXPECT_EQ(log().Count("FORCE SHOW RATE"), 1) << "the settings popup's rate button";
 }

@@ -5,6 +5,7 @@
 
 #include "SkinLevelFixture.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/ManagerUI.h"
 #include "game/skins/ButtonItem.h"
@@ -73,6 +74,30 @@ TEST_F(SkinProgressTest, FourWinsFillTheBarAndTheUnlockPopupFollowsHalfASecondLa
     LoadLevel(kLevel2);
     EXPECT_TRUE(ui().maskTransformSkin->gameObject()->activeSelf()) << "the next level shows the mask again";
     EXPECT_FALSE(ui().isSkinCompleted);
+}
+
+// The preview's cover draws the bar: the part of the skin the points have not reached stays a
+// silhouette, from the top down, and the whole skin shows once the bar is full.
+TEST_F(SkinProgressTest, ThePreviewsCoverShrinksWithThePointsAndGoesWhenTheBarIsFull) {
+    LoadLevel(kLevel2);  // the level UI, whose popup WinLevel shows
+    engine::Transform* popup = ui().goPopupSkinProgress->transform();
+    auto* cover = dynamic_cast<engine::RectTransform*>(popup->Find("Preview/Cover"));
+    ASSERT_NE(cover, nullptr);
+    const float full = cover->parentRect().height;
+    ASSERT_GT(full, 0);
+    auto coveredShare = [&] {
+        Step();  // the cover follows in the frame's late update
+        return cover->rect().height / full;
+    };
+    SetBar(0, 50);
+    WinLevel();
+    EXPECT_NEAR(coveredShare(), 0.5f, 0.01f) << "50 points shown as the popup opens";
+    RunFor(1.05);
+    EXPECT_NEAR(coveredShare(), 0.25f, 0.01f) << "75 points once the count is over";
+
+    WinLevel();
+    RunFor(1.05);
+    EXPECT_FLOAT_EQ(coveredShare(), 0) << "a full bar uncovers the whole skin";
 }
 
 TEST_F(SkinProgressTest, UnlockPopupControls) {
