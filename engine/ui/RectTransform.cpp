@@ -102,7 +102,9 @@ void RectTransform::DriveAsCanvasRoot(const Vector2& size, const Vector3& positi
     size_ = size;
     sizeDelta_ = size;
     applying_ = true;
-    if (localScale() != Vector3(scale, scale, 1.0f)) SetLocalScale({scale, scale, 1.0f});
+    // Uniform, so 3D content placed under a canvas (the skin previews' rigs and their cameras)
+    // keeps its proportions: a depth left at 1 would push such a camera back at small screens.
+    if (localScale() != Vector3(scale, scale, scale)) SetLocalScale({scale, scale, scale});
     if (!(this->position() == position)) SetPosition(position);
     applying_ = false;
     Vector3 local = localPosition();

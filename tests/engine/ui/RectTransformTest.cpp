@@ -158,6 +158,8 @@ TEST_P(CanvasScaling, ScaleWithScreenSizeMatchesWidthOrHeight) {
     EXPECT_NEAR(Rect(go)->size().x * applied, static_cast<float>(c.width), 0.01f);
     EXPECT_NEAR(Rect(go)->size().y * applied, static_cast<float>(c.height), 0.01f);
     EXPECT_NEAR(Rect(go)->localScale().x, c.scale, 1e-4f);
+    EXPECT_NEAR(Rect(go)->localScale().z, c.scale, 1e-4f)
+        << "uniform: a camera and a model under the canvas keep the picture they make at any size";
 }
 
 INSTANTIATE_TEST_SUITE_P(
