@@ -178,9 +178,11 @@ Distance Check() {
     return Union({Segment({26, 64}, {52, 38}, 18), Segment({52, 38}, {104, 92}, 18)});
 }
 
+// A wide head with ears leaning out, and eyes cut through so it reads as a face at any size.
 Distance CatHead() {
-    return Union({Circle({64, 56}, 40), Polygon({{28, 70}, {30, 120}, {62, 88}}),
-                  Polygon({{100, 70}, {98, 120}, {66, 88}})});
+    const Distance head = Union({Box({64, 50}, {46, 38}, 37), Polygon({{24, 66}, {20, 112}, {58, 84}}),
+                                 Polygon({{104, 66}, {108, 112}, {70, 84}})});
+    return Subtract(head, Union({Circle({46, 54}, 8), Circle({82, 54}, 8)}));
 }
 
 Distance Shop() {
