@@ -6,6 +6,7 @@
 #include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 
@@ -51,7 +52,9 @@ void Joystick::Setup() {
 
 void Joystick::Update() {
     const Vector2 stick = Input::virtualStick();
-    if (stick.Equals(lastKeyboardStick_)) return;
+    // Keys held while something covered the stick press it once it is uncovered.
+    const bool waiting = stick.sqrMagnitude() > 0.0f && activePointer_ == kNoPointer;
+    if (stick.Equals(lastKeyboardStick_) && !waiting) return;
     lastKeyboardStick_ = stick;
     SetVirtualInput(stick);
 }
@@ -147,6 +150,14 @@ Vector2 Joystick::VirtualPointerPosition(const Vector2& direction) const {
     return ring->LocalPointToScreenPoint(Vector2::Scale(direction, radius));
 }
 
+bool Joystick::ReachableAt(const Vector2& screenPoint) const {
+    EventSystem* events = EventSystem::CurrentOrNull();
+    if (!events) return true;
+    const RaycastResult hit = events->Raycast(screenPoint);
+    const GameObject* top = hit.gameObject.Get();
+    return !top || top == gameObject() || top->transform()->IsChildOf(transform());
+}
+
 void Joystick::SetVirtualInput(const Vector2& direction) {
     if (activePointer_ != kNoPointer && activePointer_ != kVirtualPointer) return;  // a finger has it
     PointerEventData event;
@@ -161,6 +172,7 @@ void Joystick::SetVirtualInput(const Vector2& direction) {
     EnsureSetup();
     if (activePointer_ == kNoPointer) {
         event.position = VirtualPointerPosition(Vector2::zero);
+        if (!ReachableAt(event.position)) return;
         event.pressPosition = event.position;
         OnPointerDown(event);
         if (activePointer_ != kVirtualPointer) return;

@@ -14,7 +14,8 @@
 // One pointer drives the stick at a time; other pointers pressing the area are ignored until it
 // is released. The keyboard drives it too: while no pointer holds it, Input::virtualStick() (or
 // SetVirtualInput) presses it at its centre and drags toward the direction, so keys give the
-// same axes as a drag.
+// same axes as a drag. Like a finger, the keys press it only where nothing covers it: under a
+// popup or a button they do nothing (and keys still held press it once it is uncovered).
 //
 // Press hook: OnPointerDown is virtual; a subclass that adds to it calls the base first. After
 // the stick's own press handling, `pressed` is raised.
@@ -94,6 +95,8 @@ private:
     void FormatInput();
     float SnapAxis(float value, AxisOptions axis) const;
     Vector2 VirtualPointerPosition(const Vector2& direction) const;
+    // Whether a press at the point reaches this stick: no other UI graphic takes it first.
+    bool ReachableAt(const Vector2& screenPoint) const;
 
     Vector2 input_;
     Ref<Canvas> canvas_;

@@ -208,6 +208,34 @@ TEST_F(JoystickTest, ArrowKeysDriveTheStick) {
     EXPECT_EQ(stick->Direction(), Vector2::zero);
 }
 
+// A desktop player pressing arrows with a popup open: a finger there would tap the popup, so the
+// keys must not steer the level under it either; keys still held steer once it has gone.
+TEST_F(JoystickTest, KeysDoNotPressAStickThatAPopupCovers) {
+    DynamicJoystick* stick = MakeJoystick();
+    GameObject* popup = MakeStretched(canvas, "Overlay");  // later sibling: on top of the area
+    popup->AddComponent<Image>()->color = Color(0, 0, 0, 0.7f);
+    Step();
+
+    input().KeyDown(KeyCode::W);
+    Frames(3);
+    EXPECT_FALSE(stick->isHeld()) << "the overlay takes the press";
+    EXPECT_EQ(stick->Direction(), Vector2::zero);
+    stick->SetVirtualInput({1, 0});
+    EXPECT_FALSE(stick->isHeld()) << "by hand too";
+
+    popup->SetActive(false);
+    Step();
+    EXPECT_TRUE(stick->isHeld()) << "the key still held presses it once the popup has gone";
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-4f);
+
+    popup->SetActive(true);
+    Step();
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-4f) << "a press under way goes on, as a finger's drag would";
+    input().KeyUp(KeyCode::W);
+    Step();
+    EXPECT_FALSE(stick->isHeld());
+}
+
 TEST_F(JoystickTest, AFingerTakesOverFromTheKeyboard) {
     DynamicJoystick* stick = MakeJoystick();
     stick->SetVirtualInput({1, 0});

@@ -9,6 +9,7 @@
 #include "game/level/ManagerUI.h"
 #include "game/settings/SoundController.h"
 #include "game/startup/UserData.h"
+#include "toolkit/rate/SaveValues.h"
 
 namespace leveltest {
 namespace {
@@ -20,7 +21,12 @@ class LevelEndTest : public LevelFixture {
 protected:
     // No premium skin left to fill the bar for: every win shows the plain win popup (the reward
     // popups have their own tests).
-    LevelEndTest() { UserData::lastShowedPercent = ManagerUI::kSkinProgressFull; }
+    // Rated already, so the rate prompt of levels 3 and on does not cover the joystick that Play
+    // presses (a press under a popup reaches the popup, not the stick).
+    LevelEndTest() {
+        UserData::lastShowedPercent = ManagerUI::kSkinProgressFull;
+        OrbToolKit::SaveValues::SetIsRated(true);
+    }
     // A level that has started and is being played.
     void Play(const char* scene, int level, int levelCount) {
         SetProgress(level, levelCount);

@@ -17,6 +17,7 @@
 #include "game/settings/Vibration.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
+#include "toolkit/rate/SaveValues.h"
 
 namespace leveltest {
 namespace {
@@ -136,6 +137,7 @@ TEST_F(LevelStartTest, JoystickIsTheHudsFirstChildAndReplacedAtEachStart) {
 }
 
 TEST_F(LevelStartTest, FirstPressStartsPlayOnceAndAReplayStartsAgain) {
+    OrbToolKit::SaveValues::SetIsRated(true);  // no rate prompt over the joystick at level 4
     SetProgress(1, 4);
     LoadLevel(kLevel1);
     ManagerUI& m = ui();
