@@ -129,10 +129,11 @@ def accessory(canvas, name, color):
 
 
 def comet(canvas, color):
-    for i in range(10):
-        t = i / 9
-        canvas.fill(circle(24 + 64 * t, 88 - 40 * t, 6 + 14 * t), color, 0.15 + 0.1 * t)
-    canvas.outlined(circle(92, 44, 22), color)
+    # Big and bold: the shop draws trail icons at 0.9 of their size, the skins at 1.3.
+    for i in range(12):
+        t = i / 11
+        canvas.fill(circle(14 + 66 * t, 104 - 50 * t, 8 + 18 * t), color, 0.2 + 0.25 * t)
+    canvas.outlined(circle(86, 50, 30), color, width=5)
 
 
 def no_trail(canvas):
