@@ -5,9 +5,9 @@
 //
 //   framebench [--assets DIR] [--screen WxH] [--frames N] [SCENE ...]
 //
-// Each level starts with the player's first joystick press (the home screen gone, the cat walking
-// slowly), then runs N frames of 1/60 s after a warm-up of 60. Prints one line per level and the
-// busiest level (most draw calls) last.
+// Each level starts with the player's first joystick press (the home screen gone, the cat takes a
+// step and waits while the guards patrol), then runs N frames of 1/60 s after a warm-up of 60. Prints one
+// line per level, then the busiest level (most draw calls) and the slowest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
                 options.screenHeight, frames);
     std::printf("%-10s %8s %8s %8s %8s %6s %9s\n", "scene", "mean ms", "p50 ms", "p95 ms", "max ms", "draws",
                 "triangles");
-    Result busiest;
+    Result busiest, slowest;
     for (const std::string& scene : scenes) {
         Result r;
         if (!BenchLevel(scene, options, frames, window, r, error)) {
@@ -140,8 +140,11 @@ int main(int argc, char** argv) {
         std::printf("%-10s %8.2f %8.2f %8.2f %8.2f %6d %9d\n", r.scene.c_str(), r.meanMs, r.p50Ms, r.p95Ms,
                     r.maxMs, r.drawCalls, r.triangles);
         if (r.drawCalls > busiest.drawCalls) busiest = r;
+        if (r.meanMs > slowest.meanMs) slowest = r;
     }
     std::printf("busiest: %s, %.2f ms a frame on average (p95 %.2f ms), %d draw calls, %d triangles\n",
                 busiest.scene.c_str(), busiest.meanMs, busiest.p95Ms, busiest.drawCalls, busiest.triangles);
+    std::printf("slowest: %s, %.2f ms a frame on average (p95 %.2f ms), %d draw calls, %d triangles\n",
+                slowest.scene.c_str(), slowest.meanMs, slowest.p95Ms, slowest.drawCalls, slowest.triangles);
     return 0;
 }

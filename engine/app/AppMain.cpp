@@ -11,9 +11,11 @@
 #include "engine/app/InputScriptPlayer.h"
 #include "engine/app/PrefsCommand.h"
 #include "engine/app/RunReport.h"
+#include "engine/app/RunSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Core.h"
+#include "engine/core/OutputFile.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -23,9 +25,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How a run ends when it does not end well: the exit status, and what to say last.
+struct RunEnd {
+    int status = 0;
+    std::string message;
+};
+
 // The start of a run shared by both loops: the wall clock, the input script and recording, the
-// first scene. 0 when the run can go on, else the exit status (the message is printed).
-int StartRun(Runtime& runtime, AppOptions& options, std::optional<DateTime>& startClock, bool machineZone) {
+// first scene. A status of 0 when the run can go on.
+RunEnd StartRun(Runtime& runtime, AppOptions& options, std::optional<DateTime>& startClock,
+                bool machineZone) {
     // The program keeps no in-memory copy of its log: that is for tests, and it would grow for the
     // whole run.
     runtime.log().SetCaptureEnabled(false);
@@ -34,14 +43,10 @@ int StartRun(Runtime& runtime, AppOptions& options, std::optional<DateTime>& sta
         WallClock::Set(*startClock);
     }
     std::string error;
-    if (!options.inputScript.empty() && !StartInputScript(runtime, options.inputScript, error)) {
-        std::cerr << "catgetaway: " << error << "\n";
-        return 2;
-    }
-    if (!options.recordInput.empty() && !StartInputRecording(runtime, options.recordInput, error)) {
-        std::cerr << "catgetaway: " << error << "\n";
-        return 2;
-    }
+    if (!options.inputScript.empty() && !StartInputScript(runtime, options.inputScript, error))
+        return {2, error};
+    if (!options.recordInput.empty() && !StartInputRecording(runtime, options.recordInput, error))
+        return {2, error};
     // The last error logged while the first scene loads is what stderr names when it fails.
     std::string why;
     const int errorSink = runtime.log().AddSink([&why](const LogLine& line) {
@@ -51,11 +56,10 @@ int StartRun(Runtime& runtime, AppOptions& options, std::optional<DateTime>& sta
         options.firstScene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(options.firstScene);
     runtime.log().RemoveSink(errorSink);
     if (!loaded) {
-        std::cerr << "catgetaway: cannot start: "
-                  << (why.empty() ? "the first scene could not be loaded" : why) << "\n";
-        return 1;
+        return {1,
+                "cannot start: " + (why.empty() ? std::string("the first scene could not be loaded") : why)};
     }
-    return 0;
+    return {};
 }
 
 bool LimitReached(const AppOptions& options, Runtime& runtime) {
@@ -63,15 +67,49 @@ bool LimitReached(const AppOptions& options, Runtime& runtime) {
     return options.seconds && runtime.time().realTime + 1e-9 >= *options.seconds;
 }
 
-// The end of a run: OnApplicationQuit (the toolkit saves its records there), then the report.
-int FinishRun(Runtime& runtime, const AppOptions& options) {
-    runtime.Quit(runtime.exitCode());
-    std::string error;
-    if (!options.reportFile.empty() && !WriteRunReport(options.reportFile, runtime, error)) {
-        std::cerr << "catgetaway: --report: " << error << "\n";
-        return 1;
+// Whether both loops go on to another frame. Between frames, a quit signal (Ctrl-C, SIGTERM) and a
+// start-up that cannot go on end the run through the same quit as closing the window.
+bool KeepRunning(Runtime& runtime, const AppOptions& options) {
+    if (!runtime.quitRequested()) {
+        if (const int signal = PendingQuitSignal()) {
+            runtime.Quit(128 + signal);
+        } else if (!runtime.startFailure().empty()) {
+            runtime.Quit(1);
+        }
     }
-    return runtime.exitCode();
+    return !runtime.quitRequested() && !LimitReached(options, runtime);
+}
+
+// The end of every run that got a Runtime, however it went: OnApplicationQuit (the toolkit saves
+// its records there), the report with the status the process ends with, then what went wrong,
+// the reason the run could not start last.
+int FinishRun(Runtime& runtime, const AppOptions& options, RunEnd end = {}) {
+    if (end.status == 0 && !runtime.startFailure().empty())
+        end = {1, "cannot start: " + runtime.startFailure()};
+    runtime.Quit(end.status != 0 ? end.status : runtime.exitCode());
+    if (end.status != 0) runtime.SetExitCode(end.status);
+    // A log or analytics file that could not be written is a run that did not do what it was asked.
+    if (runtime.exitCode() == 0 && !runtime.outputFailures().empty()) runtime.SetExitCode(1);
+    std::string reportError;
+    const bool reportWritten =
+        options.reportFile.empty() || WriteRunReport(options.reportFile, runtime, reportError);
+    std::fflush(stdout);
+    for (const std::string& failure : runtime.outputFailures())
+        std::cerr << "catgetaway: " << failure << "\n";
+    if (!reportWritten) std::cerr << "catgetaway: --report: " << reportError << "\n";
+    if (!end.message.empty()) std::cerr << "catgetaway: " << end.message << "\n";
+    return runtime.exitCode() == 0 && !reportWritten ? 1 : runtime.exitCode();
+}
+
+// The files a run is asked to read or write are checked before anything runs, so that a mistyped
+// path costs a message, not a whole run without its log or report. Empty when all can be used.
+std::string CheckRunFiles(const AppOptions& options) {
+    if (!options.runtime.assetsDir.empty() && !std::filesystem::is_directory(options.runtime.assetsDir))
+        return "--assets: " + options.runtime.assetsDir.string() + " is not a folder";
+    std::string error;
+    for (const auto& [flag, file] : OutputFiles(options))
+        if (!OutputFile::CheckWritable(file, error)) return flag + ": " + error;
+    return "";
 }
 
 bool SaveScreenshot(const SceneRenderer& renderer, const std::filesystem::path& file) {
@@ -100,15 +138,18 @@ SceneRenderer* OpenDisplay(GameWindow& window, Runtime& runtime, const AppOption
 
 int RunHeadless(AppOptions& options, std::optional<DateTime> startClock, bool machineZone) {
     options.runtime.headless = true;
+    // A headless run is a simulation: unless asked, it never depends on the machine's network.
+    options.runtime.network = options.network.value_or(RuntimeOptions::Network::Online);
     GameWindow window;
     Runtime runtime(options.runtime);
-    if (int status = StartRun(runtime, options, startClock, machineZone)) return status;
+    if (RunEnd start = StartRun(runtime, options, startClock, machineZone); start.status != 0)
+        return FinishRun(runtime, options, start);
 
     // Without a limit the headless game runs at the speed of a real one, so it can be watched.
     const bool paced = !options.seconds && !options.frames;
     const double frameTime = options.runtime.frameTime;
     auto nextFrame = Clock::now();
-    while (!runtime.quitRequested() && !LimitReached(options, runtime)) {
+    while (KeepRunning(runtime, options)) {
         runtime.Step(frameTime);
         if (paced) {
             nextFrame +=
@@ -136,20 +177,19 @@ int RunHeadless(AppOptions& options, std::optional<DateTime> startClock, bool ma
 // dragged, the machine slept) is dropped rather than made up.
 int RunWindowed(AppOptions& options, std::optional<DateTime> startClock, bool machineZone, bool offscreen) {
     options.runtime.headless = false;
+    options.runtime.network = options.network.value_or(RuntimeOptions::Network::Real);
     GameWindow window;
     Runtime runtime(options.runtime);
     std::string error;
     SceneRenderer* display = OpenDisplay(window, runtime, options, offscreen, error);
-    if (!display) {
-        std::cerr << "catgetaway: " << error << "\n";
-        return 1;
-    }
+    if (!display) return FinishRun(runtime, options, {1, error});
     if (auto backend = OpenSdlMixerBackend(error)) {
         runtime.Get<AudioSystem>().SetBackend(std::move(backend));
     } else {
         Debug::Log("Sound is off: " + error);
     }
-    if (int status = StartRun(runtime, options, startClock, machineZone)) return status;
+    if (RunEnd start = StartRun(runtime, options, startClock, machineZone); start.status != 0)
+        return FinishRun(runtime, options, start);
 
     SceneRenderer& renderer = *display;
     renderer.SetDrawEveryFrame(true);
@@ -158,7 +198,7 @@ int RunWindowed(AppOptions& options, std::optional<DateTime> startClock, bool ma
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
     constexpr int kMostCatchUpFrames = 4;
     auto nextFrame = Clock::now();
-    while (!runtime.quitRequested() && !LimitReached(options, runtime)) {
+    while (KeepRunning(runtime, options)) {
         window.PumpEvents(runtime, renderer);
         if (runtime.quitRequested()) break;
         if (Time::vSyncCount() != swapInterval) {
@@ -174,7 +214,7 @@ int RunWindowed(AppOptions& options, std::optional<DateTime> startClock, bool ma
                 nextFrame = now;
             }
         }
-        for (int i = 0; i < due && !runtime.quitRequested() && !LimitReached(options, runtime); ++i) {
+        for (int i = 0; i < due && KeepRunning(runtime, options); ++i) {
             if (i + 1 < due) renderer.SkipNextFrame();
             runtime.Step(frameTime);
             nextFrame += frame;
@@ -205,6 +245,11 @@ int RunMain(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (const std::string problem = CheckRunFiles(options); !problem.empty()) {
+        std::cerr << "catgetaway: " << problem << "\n";
+        return 2;
+    }
+    InstallRunSignalHandlers();
     options.runtime.logToTerminal = true;
     if (options.runtime.dataDir.empty()) options.runtime.dataDir = DefaultDataDir();
 

@@ -67,6 +67,23 @@ std::vector<FlagSpec>& RegisteredFlags() {
 }
 }  // namespace
 
+std::vector<std::pair<std::string, std::filesystem::path>> OutputFiles(const AppOptions& options) {
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    const std::pair<const char*, const std::filesystem::path*> own[] = {
+        {"--log", &options.runtime.logFile},
+        {"--report", &options.reportFile},
+        {"--record-input", &options.recordInput},
+        {"--screenshot", &options.screenshot},
+    };
+    for (const auto& [flag, file] : own)
+        if (!file->empty()) files.emplace_back(flag, *file);
+    for (const FlagSpec& f : RegisteredFlags()) {
+        auto it = options.runtime.flags.find(f.name);
+        if (f.outputFile && it != options.runtime.flags.end()) files.emplace_back(f.name, it->second);
+    }
+    return files;
+}
+
 bool RegisterFlag(FlagSpec flag) {
     RegisteredFlags().push_back(std::move(flag));
     return true;
@@ -97,7 +114,10 @@ std::string UsageText() {
            "  --scene NAME          first scene (default: build index 0)\n"
            "  --log FILE            write every log line to FILE as \"[seconds] text\"\n"
            "  --set KEY=VALUE       override a remote configuration value (repeatable)\n"
-           "  --offline             no network reachability\n"
+           "  --network MODE        real (the machine's network), online (a local stand-in that answers\n"
+           "                        like a reachable internet) or offline; default online headless,\n"
+           "                        real in a window\n"
+           "  --offline             the same as --network offline\n"
            "  --screen WxH          screen size in pixels (default 1080x1920)\n"
            "  --input FILE          play a recorded input script\n"
            "  --record-input FILE   record the input of this run as a script\n"
@@ -131,7 +151,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         } else if (a == "--headless") {
             out.headlessRequested = true;
         } else if (a == "--offline") {
-            out.runtime.offline = true;
+            out.network = RuntimeOptions::Network::Offline;
+        } else if (a == "--network") {
+            if (!value(v)) return fail("--network needs real, online or offline");
+            if (v == "real") {
+                out.network = RuntimeOptions::Network::Real;
+            } else if (v == "online") {
+                out.network = RuntimeOptions::Network::Online;
+            } else if (v == "offline") {
+                out.network = RuntimeOptions::Network::Offline;
+            } else {
+                return fail("--network: '" + v + "' is not real, online or offline");
+            }
         } else if (a == "--seconds" || a == "--frame-time") {
             if (!value(v)) return fail(a + " needs a number of seconds");
             auto d = ParsePlainNumber(v);
@@ -216,7 +247,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
                     out.runtime.flags[f.name] = "1";
                 } else {
                     if (!value(v)) return fail(a + " needs " + f.argument);
-                    out.runtime.flags[f.name] = v;
+                    if (f.check)
+                        if (std::string problem = f.check(v); !problem.empty())
+                            return fail(a + ": " + problem);
+                    if (f.repeatable) {
+                        out.runtime.repeatedFlags[f.name].push_back(v);
+                    } else {
+                        out.runtime.flags[f.name] = v;
+                    }
                 }
             }
             if (!known) return fail("unknown option '" + a + "'");

@@ -162,6 +162,8 @@ void InputRecorder::WriteFrame() {
             writeFailed_ = true;
             Debug::LogError("InputRecorder: writing " + file_.string() +
                             " failed; the recording stops there");
+            if (Runtime* runtime = Runtime::CurrentOrNull())
+                runtime->NoteOutputFailure("writing the input recording " + file_.string() + " failed");
         }
     }
 }

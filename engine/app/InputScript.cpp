@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonReading.h"
 
 namespace engine {
 
@@ -14,6 +14,9 @@ namespace {
 
 using json = nlohmann::json;
 using Type = InputScript::Event::Type;
+
+// A recording of an hour of play is a few megabytes; an event nests three levels deep.
+const JsonLimits kScriptLimits{.maxBytes = 32u << 20, .maxDepth = 16, .maxStringBytes = 4096};
 
 struct ActionName {
     std::string_view name;
@@ -33,6 +36,7 @@ constexpr ActionName kActions[] = {
     {"tap", Type::Tap, true, true},
     {"stick", Type::Stick, true, true},
     {"drag", Type::Drag, true, false},
+    {"background", Type::Background, false, false},
 };
 
 std::string ActionList() {
@@ -77,7 +81,7 @@ bool FindAction(const json& item, const ActionName*& action, std::string& error)
         for (const ActionName& a : kActions)
             if (a.name == key) found = &a;
         if (!found) {
-            error = "unknown field \"" + key + "\" (actions are " + ActionList() + ")";
+            error = "unknown field \"" + TextExcerpt(key) + "\" (actions are " + ActionList() + ")";
             return false;
         }
         if (action) {
@@ -100,7 +104,7 @@ bool ReadModifiers(const json& item, const ActionName& action, InputScript::Even
             return false;
         }
         if (!p.is_number_integer() || p.get<int64_t>() < 0 || p.get<int64_t>() > 1000) {
-            error = "\"pointer\" must be a whole number from 0 to 1000, not " + p.dump();
+            error = "\"pointer\" must be a whole number from 0 to 1000, not " + JsonExcerpt(p);
             return false;
         }
         event.pointer = p.get<int>();
@@ -111,7 +115,7 @@ bool ReadModifiers(const json& item, const ActionName& action, InputScript::Even
             return false;
         }
         if (!ReadSeconds(item["for"], event.hold)) {
-            error = "\"for\" must be a number of seconds >= 0, not " + item["for"].dump();
+            error = "\"for\" must be a number of seconds >= 0, not " + JsonExcerpt(item["for"]);
             return false;
         }
     } else if (event.type == Type::Stick) {
@@ -125,7 +129,7 @@ bool ReadModifiers(const json& item, const ActionName& action, InputScript::Even
         }
         Vector2 at;
         if (!ReadPoint(item["at"], at)) {
-            error = "\"at\" must be a point [x, y], not " + item["at"].dump();
+            error = "\"at\" must be a point [x, y], not " + JsonExcerpt(item["at"]);
             return false;
         }
         event.at = at;
@@ -135,12 +139,12 @@ bool ReadModifiers(const json& item, const ActionName& action, InputScript::Even
 
 bool ReadKey(const json& value, const std::string& name, KeyCode& key, std::string& error) {
     if (!value.is_string()) {
-        error = "\"" + name + "\" must be a key name such as \"Space\" or \"W\", not " + value.dump();
+        error = "\"" + name + "\" must be a key name such as \"Space\" or \"W\", not " + JsonExcerpt(value);
         return false;
     }
     std::optional<KeyCode> found = KeyCodeFromName(value.get<std::string>());
     if (!found) {
-        error = "unknown key " + value.dump();
+        error = "unknown key " + JsonExcerpt(value);
         return false;
     }
     key = *found;
@@ -150,12 +154,12 @@ bool ReadKey(const json& value, const std::string& name, KeyCode& key, std::stri
 bool ReadDrag(const json& value, InputScript::Event& event, std::string& error) {
     const std::string shape = "\"drag\" must be {\"from\": [x, y], \"to\": [x, y], \"duration\": seconds}";
     if (!value.is_object()) {
-        error = shape + ", not " + value.dump();
+        error = shape + ", not " + JsonExcerpt(value);
         return false;
     }
     for (const auto& [key, v] : value.items()) {
         if (key != "from" && key != "to" && key != "duration") {
-            error = shape + "; unknown field \"" + key + "\"";
+            error = shape + "; unknown field \"" + TextExcerpt(key) + "\"";
             return false;
         }
     }
@@ -183,19 +187,20 @@ bool ReadActionValue(const json& value, const std::string& name, InputScript::Ev
         case Type::Up:
         case Type::Tap:
             if (!ReadPoint(value, event.position)) {
-                error = "\"" + name + "\" must be a point [x, y], not " + value.dump();
+                error = "\"" + name + "\" must be a point [x, y], not " + JsonExcerpt(value);
                 return false;
             }
             return true;
         case Type::Cancel:
             if (value != json(true)) {
-                error = "\"cancel\" must be true (the pointer is given by \"pointer\"), not " + value.dump();
+                error = "\"cancel\" must be true (the pointer is given by \"pointer\"), not " +
+                        JsonExcerpt(value);
                 return false;
             }
             return true;
         case Type::Stick:
             if (!ReadPoint(value, event.direction)) {
-                error = "\"stick\" must be a direction [x, y], not " + value.dump();
+                error = "\"stick\" must be a direction [x, y], not " + JsonExcerpt(value);
                 return false;
             }
             return true;
@@ -205,6 +210,13 @@ bool ReadActionValue(const json& value, const std::string& name, InputScript::Ev
             return ReadKey(value, name, event.key, error);
         case Type::Drag:
             return ReadDrag(value, event, error);
+        case Type::Background:
+            if (!ReadSeconds(value, event.hold)) {
+                error =
+                    "\"background\" must be the seconds the app stays away (>= 0), not " + JsonExcerpt(value);
+                return false;
+            }
+            return true;
     }
     return true;
 }
@@ -222,7 +234,7 @@ bool ParseEvent(const json& item, InputScript::Event& event, std::string& error)
         return false;
     }
     if (!ReadSeconds(item["t"], event.t)) {
-        error = "\"t\" must be a number of seconds >= 0, not " + item["t"].dump();
+        error = "\"t\" must be a number of seconds >= 0, not " + JsonExcerpt(item["t"]);
         return false;
     }
     if (!action) {
@@ -293,6 +305,9 @@ bool CheckConsistency(const std::vector<InputScript::Event>& events, const std::
                     return false;
                 }
                 break;
+            case InputAction::Kind::Background:
+            case InputAction::Kind::Foreground:
+                break;
         }
     }
     return true;
@@ -314,8 +329,9 @@ std::optional<InputScript> InputScript::Parse(const json& script, std::string& e
             return std::nullopt;
         }
         if (!out.events_.empty() && event.t < out.events_.back().t) {
-            error = Where(i) + "\"t\" " + script[i]["t"].dump() + " is earlier than the previous event's " +
-                    script[i - 1]["t"].dump() + " (events must be in time order)";
+            error = Where(i) + "\"t\" " + JsonExcerpt(script[i]["t"]) +
+                    " is earlier than the previous event's " + JsonExcerpt(script[i - 1]["t"]) +
+                    " (events must be in time order)";
             return std::nullopt;
         }
         out.events_.push_back(event);
@@ -326,24 +342,19 @@ std::optional<InputScript> InputScript::Parse(const json& script, std::string& e
 
 std::optional<InputScript> InputScript::ParseText(std::string_view text, std::string& error) {
     json parsed;
-    try {
-        parsed = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
-        return std::nullopt;
-    }
+    if (!ParseJson(text, parsed, error, kScriptLimits)) return std::nullopt;
     return Parse(parsed, error);
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "input script " + file.string() + ": cannot be read (missing or not readable)";
+    // A regular file only, and never more than a script can hold: /dev/zero or a FIFO would be
+    // read for ever.
+    std::string text;
+    if (!ReadTextFile(file, kScriptLimits.maxBytes, text, error)) {
+        error = "input script " + file.string() + ": " + error;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<InputScript> script = ParseText(text.str(), error);
+    std::optional<InputScript> script = ParseText(text, error);
     if (!script) error = "input script " + file.string() + ": " + error;
     return script;
 }
@@ -410,6 +421,10 @@ std::vector<InputAction> InputScript::Expand(const InputScriptOptions& options,
                 }
                 add(Kind::Move, e.t + e.duration, e.to);
                 add(Kind::Up, e.t + e.duration, e.to);
+                break;
+            case Type::Background:
+                add(Kind::Background, e.t, {});
+                add(Kind::Foreground, e.t + e.hold, {});
                 break;
         }
     }

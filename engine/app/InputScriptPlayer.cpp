@@ -61,6 +61,15 @@ void InputScriptPlayer::OnInput() {
             case Kind::Glide:
                 glides_.push_back(a);
                 break;
+            case Kind::Background:
+                // As a phone tells an app that leaves the screen: focus goes, then the pause.
+                runtime_.SendApplicationFocus(false);
+                runtime_.SendApplicationPause(true);
+                break;
+            case Kind::Foreground:
+                runtime_.SendApplicationPause(false);
+                runtime_.SendApplicationFocus(true);
+                break;
         }
     }
     // Drags in progress move once per frame; the step at their end time lands them exactly.

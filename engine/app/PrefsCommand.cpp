@@ -6,6 +6,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/PrefsDatabase.h"
+#include "engine/platform/PrefsKeyCatalog.h"
 
 namespace engine {
 
@@ -13,6 +14,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: catgetaway prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | "
     "reset\n";
+
+const char* Article(PrefType type) {
+    return type == PrefType::Int ? "an" : "a";
+}
 
 int Usage(const std::string& problem) {
     std::cerr << "catgetaway prefs: " << problem << "\n" << kUsage;
@@ -80,6 +85,14 @@ int RunPrefsCommand(const std::vector<std::string>& args) {
             std::cerr << "catgetaway prefs: could not store '" << key << "' in " << db.path().string()
                       << "\n";
             return 1;
+        }
+        // Stored as asked; but a value of another type than the game reads is never seen by it.
+        if (const std::optional<PrefType> reads = PrefsKeyReadType(key);
+            reads && PrefTypeName(*reads) != type) {
+            std::cerr << "catgetaway prefs: warning: the game reads '" << key << "' as " << Article(*reads)
+                      << " " << PrefTypeName(*reads) << ", so it will not see this " << type
+                      << " and reads its default instead; store it with: prefs set " << key << " "
+                      << PrefTypeName(*reads) << " ...\n";
         }
         return 0;
     }

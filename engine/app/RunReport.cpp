@@ -2,10 +2,9 @@
 
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/SceneManagerState.h"
 #include "engine/core/Time.h"
 
@@ -48,6 +47,11 @@ void RunReport::SetInteger(std::string_view key, long long value) {
 }
 void RunReport::SetUnsigned(std::string_view key, unsigned long long value) {
     Values::Set(key, value);
+}
+
+void RunReport::Remove(std::string_view key) {
+    auto& values = Runtime::Current().Get<RunReport>().values_->byKey;
+    if (auto it = values.find(key); it != values.end()) values.erase(it);
 }
 
 nlohmann::json RunReport::Get(std::string_view key) {
@@ -111,26 +115,7 @@ nlohmann::json BuildRunReport(Runtime& runtime) {
 }
 
 bool WriteRunReport(const std::filesystem::path& path, Runtime& runtime, std::string& error) {
-    const std::string text = BuildRunReport(runtime).dump(2) + "\n";
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !(out << text) || !out.flush()) {
-            error = "cannot write the run report " + path.string();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write the run report " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return OutputFile::WriteWhole(path, BuildRunReport(runtime).dump(2) + "\n", error);
 }
 
 }  // namespace engine

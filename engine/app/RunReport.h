@@ -52,6 +52,9 @@ public:
     // A list of numbers: Set("cat.position", {p.x, p.y, p.z}).
     static void Set(std::string_view key, std::initializer_list<double> numbers);
     static void Set(std::string_view key, const nlohmann::json& value);
+    // Takes `key` out of the report: a fact that no longer holds (the catch of a level that has
+    // been played again).
+    static void Remove(std::string_view key);
     // The value of `key` as the report would give it now (after `collecting`), or null.
     static nlohmann::json Get(std::string_view key);
 
@@ -71,8 +74,9 @@ private:
 
 // The report of `runtime` as it stands.
 nlohmann::json BuildRunReport(Runtime& runtime);
-// Writes the report to `path` (through a temporary file, so a reader never sees half of it).
-// False with `error` naming the file when it cannot be written.
+// Writes the report to `path` (through a temporary file, so a reader never sees half of it; only
+// ever as a regular file, see OutputFile). False with `error` naming the file when it cannot be
+// written.
 bool WriteRunReport(const std::filesystem::path& path, Runtime& runtime, std::string& error);
 
 }  // namespace engine

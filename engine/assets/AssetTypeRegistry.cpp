@@ -6,6 +6,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/JsonReading.h"
 
 namespace engine {
 
@@ -108,13 +109,10 @@ void WriteRecordValue(std::type_index type, const void* record, SaveContext& con
     }
 }
 
-std::shared_ptr<const void> ReadRegisteredAsset(std::type_index type, std::string_view name,
-                                                std::string& error) {
-    const AssetTypeInfo* info = AssetTypeRegistry::Find(type);
-    if (!info) {
-        error = ReadableTypeName(type) + " is not a registered settings asset type (ENGINE_REGISTER_ASSET)";
-        return nullptr;
-    }
+// Reads assets/settings/<name>.json as the registered type it declares; when `expected` is set, the
+// declared type must be that one.
+std::shared_ptr<void> ReadSettingsDocument(const AssetTypeInfo* expected, std::string_view name,
+                                           LoadContext& context, std::string& error) {
     std::optional<std::filesystem::path> path = Resources::PathOf("settings", name);
     if (!path) {
         error = "'" + std::string(name) + "' is not a valid asset name";
@@ -123,23 +121,29 @@ std::shared_ptr<const void> ReadRegisteredAsset(std::type_index type, std::strin
     std::optional<nlohmann::json> json = Resources::ReadJsonFile(*path, error);
     if (!json) return nullptr;
     const std::string file = Resources::DisplayPath(*path);
+    const std::string shape =
+        "{\"type\": \"" + (expected ? expected->name : std::string("TypeName")) + "\", \"fields\": {...}}";
     if (!json->is_object() || !json->contains("type") || !json->contains("fields")) {
-        error = file + ": expected {\"type\": \"" + info->name + "\", \"fields\": {...}}";
+        error = file + ": expected " + shape;
         return nullptr;
     }
     for (const auto& [key, value] : json->items()) {
         if (key != "type" && key != "fields" && key.rfind("//", 0) != 0) {
-            error = file + ": unknown key '" + key + "' (expected type, fields)";
+            error = file + ": unknown key '" + TextExcerpt(key) + "' (expected type, fields)";
             return nullptr;
         }
     }
     const nlohmann::json& declared = (*json)["type"];
-    if (!declared.is_string() || declared.get<std::string>() != info->name) {
-        error = file + ": the asset is a " + codec::Describe(declared) + ", expected \"" + info->name + "\"";
+    const AssetTypeInfo* info = expected               ? expected
+                                : declared.is_string() ? AssetTypeRegistry::Find(declared.get<std::string>())
+                                                       : nullptr;
+    if (!declared.is_string() || !info || declared.get<std::string>() != info->name) {
+        error =
+            file + ": the asset is a " + codec::Describe(declared) +
+            (expected ? ", expected \"" + expected->name + "\"" : ", which is no registered settings type");
         return nullptr;
     }
     std::shared_ptr<void> record = info->create();
-    LoadContext context;
     std::string why;
     if (!AssetTypeRegistry::ReadFields(*info, record.get(), (*json)["fields"], context, why)) {
         error = file + ": " + why;
@@ -148,5 +152,22 @@ std::shared_ptr<const void> ReadRegisteredAsset(std::type_index type, std::strin
     return record;
 }
 
+std::shared_ptr<const void> ReadRegisteredAsset(std::type_index type, std::string_view name,
+                                                std::string& error) {
+    const AssetTypeInfo* info = AssetTypeRegistry::Find(type);
+    if (!info) {
+        error = ReadableTypeName(type) + " is not a registered settings asset type (ENGINE_REGISTER_ASSET)";
+        return nullptr;
+    }
+    LoadContext context;
+    return ReadSettingsDocument(info, name, context, error);
+}
+
 }  // namespace detail
+
+std::shared_ptr<void> AssetTypeRegistry::ReadSettingsFile(std::string_view name, LoadContext& context,
+                                                          std::string& error) {
+    return detail::ReadSettingsDocument(nullptr, name, context, error);
+}
+
 }  // namespace engine

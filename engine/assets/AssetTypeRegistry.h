@@ -58,6 +58,11 @@ public:
     // errors; fields left out are left alone.
     static bool ReadFields(const AssetTypeInfo& type, void* record, const nlohmann::json& fields,
                            LoadContext& context, std::string& error);
+    // Reads assets/settings/<name>.json as whichever registered type it declares, uncached and
+    // through `context` (a checker's, which learns the prefabs the data names). Null with `error`
+    // naming the file when it would not load.
+    static std::shared_ptr<void> ReadSettingsFile(std::string_view name, LoadContext& context,
+                                                  std::string& error);
     // Writes every field of `record` into `out`, a JSON object.
     static void WriteFields(const AssetTypeInfo& type, const void* record, SaveContext& context,
                             nlohmann::json& out);

@@ -55,6 +55,9 @@ public:
     virtual Prefab LoadPrefab(std::string_view name, std::string& error);
     // True while a document is being checked: no object of it exists yet.
     virtual bool checking() const { return false; }
+    // A prefab the data names but that is loaded only when it is used (a field read without
+    // loading it): a checker hears of it here, to load it as the game later would.
+    virtual void NoteDeferredPrefab(std::string_view /*name*/) {}
 };
 
 class SaveContext {

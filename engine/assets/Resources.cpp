@@ -47,6 +47,11 @@ std::string Resources::DisplayPath(const std::filesystem::path& file) {
     return file.string();
 }
 
+std::string Resources::DisplayPathOf(std::string_view folder, std::string_view name) {
+    const std::optional<std::filesystem::path> path = PathOf(folder, name);
+    return path ? DisplayPath(*path) : std::string(name);
+}
+
 std::optional<nlohmann::json> Resources::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
     nlohmann::json json;
     std::string why;

@@ -80,6 +80,8 @@ public:
     static bool Exists(std::string_view folder, std::string_view name);
     // How messages name a file: the path it is read from, in the assets folder the run was given.
     static std::string DisplayPath(const std::filesystem::path& file);
+    // DisplayPath of assets/<folder>/<name>.json, for messages that send the reader to a file.
+    static std::string DisplayPathOf(std::string_view folder, std::string_view name);
 
 private:
     static void LogLoadFailure(std::string_view kind, std::string_view name, const std::string& error);

@@ -66,8 +66,10 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    // Enabled flag (Unity's Behaviour.enabled). Changing it sends OnEnable/OnDisable when the
-    // object is active in the hierarchy.
+    // Whether the per-frame callbacks (FixedUpdate, Update, LateUpdate) reach this component while
+    // its object is active. A disabled component still hears trigger calls, and its routines and
+    // invokes go on. Changing it sends OnEnable/OnDisable when the object is active in the
+    // hierarchy.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;

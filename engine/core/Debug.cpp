@@ -1,6 +1,7 @@
 #include "engine/core/Debug.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Runtime.h"
 
@@ -107,6 +108,13 @@ std::string AnsiForColor(std::string_view value) {
 }
 
 }  // namespace
+
+bool TerminalWantsColour(bool isTerminal) {
+    if (!isTerminal) return false;
+    if (const char* noColor = std::getenv("NO_COLOR"); noColor && *noColor) return false;
+    if (const char* term = std::getenv("TERM"); term && std::string_view(term) == "dumb") return false;
+    return true;
+}
 
 std::string RenderLogForTerminal(std::string_view text, bool ansi) {
     std::string out;

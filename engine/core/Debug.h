@@ -89,4 +89,8 @@ void CallLoggingExceptions(std::string_view what, F&& call) {
 // when `ansi` is true and are stripped otherwise. <b> and <i> tags are treated the same way.
 std::string RenderLogForTerminal(std::string_view text, bool ansi);
 
+// Whether log lines to a stream get colours: only on a terminal (`isTerminal`), and not when the
+// user asked for none (NO_COLOR set to anything, or TERM=dumb).
+bool TerminalWantsColour(bool isTerminal);
+
 }  // namespace engine

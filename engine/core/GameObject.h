@@ -73,7 +73,8 @@ public:
     // object that has one. Returns true when at least one component received it.
     bool SendMessage(std::string_view method);
 
-    // Finds. Only active objects are found, as in Unity. `name` may be a path "A/B/C".
+    // Finds. Only objects active in the hierarchy are found: an inactive object, or one under an
+    // inactive parent, is skipped. `name` may be a path "A/B/C".
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

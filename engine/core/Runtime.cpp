@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManagerState.h"
 #include "engine/core/Scheduler.h"
@@ -66,7 +67,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     time_ = std::make_unique<Time>();
     log_.clock = [this] { return time_->realTime; };
     if (options_.logToTerminal) {
-        const bool ansi = isatty(fileno(stdout));
+        const bool ansi = TerminalWantsColour(isatty(fileno(stdout)));
         log_.AddSink([ansi](const LogLine& line) {
             std::string text = RenderLogForTerminal(line.text, ansi);
             const char* prefix = line.type == LogType::Error     ? "error: "
@@ -77,15 +78,19 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         });
     }
     if (!options_.logFile.empty()) {
-        auto file = std::make_shared<std::ofstream>(options_.logFile, std::ios::out | std::ios::trunc);
-        if (!*file) {
-            std::fprintf(stderr, "error: cannot open log file %s\n", options_.logFile.string().c_str());
+        // Plain text: the colour tags of toolkit lines belong to a terminal, not to a file.
+        auto file = std::make_shared<OutputFile>();
+        std::string error;
+        if (!file->Open(options_.logFile, OutputFile::Mode::Replace, error)) {
+            NoteOutputFailure("the log file cannot be written: " + error);
         } else {
-            log_.AddSink([file](const LogLine& line) {
+            log_.AddSink([this, file](const LogLine& line) {
+                if (!file->error().empty()) return;
                 char stamp[32];
                 std::snprintf(stamp, sizeof stamp, "[%9.3f] ", line.realTime);
-                *file << stamp << line.text << '\n';
-                file->flush();
+                if (!file->Write(stamp + RenderLogForTerminal(line.text, false) + '\n'))
+                    NoteOutputFailure("writing the log file " + file->path().string() +
+                                      " failed: " + file->error());
             });
         }
     }
@@ -226,6 +231,17 @@ void Runtime::SendApplicationFocus(bool focused) {
     ForEachAwakeComponent([focused](Component* c) {
         ComponentLifecycle::SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
     });
+}
+
+void Runtime::NoteOutputFailure(std::string what) {
+    std::fprintf(stderr, "error: %s\n", what.c_str());
+    outputFailures_.push_back(std::move(what));
+}
+
+void Runtime::FailStart(std::string message) {
+    if (!startFailure_.empty()) return;
+    Debug::LogError(message);
+    startFailure_ = std::move(message);
 }
 
 void Runtime::Quit(int exitCode) {

@@ -40,7 +40,13 @@ struct RuntimeOptions {
     uint64_t randomSeed = 12345;
     // Frame length RunFor uses in headless runs.
     double frameTime = 1.0 / 60.0;
-    // No network reachability, whatever the machine says.
+    // Where the run's network requests go: the machine's network (Real), a local stand-in that
+    // answers like a reachable internet (Online: always reachable, every GET answered 200), or
+    // nowhere (Offline: never reachable, every request fails). Headless runs time the answers by
+    // their simulated clock either way (engine/platform/HttpClient.h).
+    enum class Network { Real, Online, Offline };
+    Network network = Network::Real;
+    // No network reachability, whatever the machine says: the same as network = Offline.
     bool offline = false;
     // --set key=value pairs from the command line, kept for whoever wants them (the toolkit's
     // runtime configuration overrides).
@@ -48,9 +54,13 @@ struct RuntimeOptions {
     // Values of the command-line flags other layers registered (engine/app/CommandLine.h), by
     // flag name ("--analytics-log" → "events.jsonl"; "1" for switches).
     std::map<std::string, std::string> flags;
-    // Echo log lines to the terminal (stderr). Tests keep this off and read the capture.
+    // Every value of the repeatable flags, in command-line order ("--ads-sim" → {"fill=0", ...}).
+    std::map<std::string, std::vector<std::string>> repeatedFlags;
+    // Echo log lines to the terminal (stdout), colour tags as colours when it is a terminal that
+    // takes them (not with NO_COLOR or TERM=dumb). Tests keep this off and read the capture.
     bool logToTerminal = false;
-    // Also write every log line to this file as "[%9.3f] text" with the real clock.
+    // Also write every log line to this file as "[%9.3f] text" with the real clock, as plain text
+    // (colour tags removed). Must be a regular file (see OutputFile).
     std::filesystem::path logFile;
 };
 
@@ -101,6 +111,21 @@ public:
     void Quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
     int exitCode() const { return exitCode_; }
+    // The status the run ends with, when something after Quit decides it (a signal, a file that
+    // could not be written).
+    void SetExitCode(int exitCode) { exitCode_ = exitCode; }
+
+    // Start-up cannot go on (no level to load, a settings asset missing): `message`, which says
+    // what to fix, is logged as an error, and the main loop ends the run with status 1 and the
+    // message as its last words. Only the first call counts.
+    void FailStart(std::string message);
+    const std::string& startFailure() const { return startFailure_; }
+
+    // A file the run writes for someone (the log file, the analytics log) could not be written;
+    // `what` names it and says why. Said on stderr at once; the main loop says it again at the end
+    // and fails the run.
+    void NoteOutputFailure(std::string what);
+    const std::vector<std::string>& outputFailures() const { return outputFailures_; }
 
     const RuntimeOptions& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -153,6 +178,8 @@ private:
     Runtime* previous_ = nullptr;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    std::string startFailure_;
+    std::vector<std::string> outputFailures_;
     bool shuttingDown_ = false;
     double fixedAccumulator_ = 0;
 };

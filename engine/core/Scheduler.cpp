@@ -12,6 +12,12 @@ namespace {
 // Clocks advance in float-sized frame steps; a wait that is due "now" must not slip a frame
 // because of rounding in the sum.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Entries name their component by id, never by address: a component freed and another made in its
+// memory are different owners.
+bool Owns(const Ref<Component>& entryOwner, const Component* owner) {
+    return owner && entryOwner.id() == owner->id();
+}
 }  // namespace
 
 Scheduler::~Scheduler() {
@@ -22,19 +28,18 @@ Scheduler::~Scheduler() {
 void Scheduler::AddInvoke(Component* owner, const MethodKey& key, void (*call)(Component*, const MethodKey&),
                           float delay, float repeatRate) {
     Time& t = Runtime::Current().time();
-    invokes_.push_back({nextOrder_++, Ref<Component>(owner), owner, key, call,
-                        t.gameTime + std::max(0.0f, delay), repeatRate, false});
+    invokes_.push_back({nextOrder_++, Ref<Component>(owner), key, call, t.gameTime + std::max(0.0f, delay),
+                        repeatRate, false});
 }
 
 void Scheduler::CancelInvokes(const Component* owner, const MethodKey* key) {
     for (auto& e : invokes_)
-        if (e.ownerAddress == owner && e.owner.Get() == owner && (!key || e.key == *key)) e.cancelled = true;
+        if (Owns(e.owner, owner) && (!key || e.key == *key)) e.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(const Component* owner, const MethodKey* key) const {
     for (const auto& e : invokes_)
-        if (!e.cancelled && e.ownerAddress == owner && e.owner.Get() == owner && (!key || e.key == *key))
-            return true;
+        if (!e.cancelled && Owns(e.owner, owner) && (!key || e.key == *key)) return true;
     return false;
 }
 
@@ -81,7 +86,7 @@ CoroutineHandle Scheduler::StartRoutine(Component* owner, Coroutine routine) {
     Coroutine::Handle h = routine.Release();
     uint64_t id = nextRoutineId_++;
     h.promise().routineId = id;
-    routines_.push_back({id, Ref<Component>(owner), owner, h, 0, false});
+    routines_.push_back({id, Ref<Component>(owner), h, 0, false});
     Resume(routines_.size() - 1);
     return {id};
 }
@@ -95,7 +100,6 @@ Scheduler::Routine* Scheduler::FindRoutine(uint64_t id) {
 void Scheduler::Resume(size_t index) {
     uint64_t id = routines_[index].id;
     Coroutine::Handle h = routines_[index].handle;
-    Component* owner = routines_[index].owner.Get();
     h.promise().wait = {};
     ++resumeDepth_;
     executing_.push_back(id);
@@ -119,7 +123,7 @@ void Scheduler::Resume(size_t index) {
         child.promise().routineId = childId;
         h.promise().wait.kind = WaitKind::Child;
         h.promise().wait.childId = childId;
-        routines_.push_back({childId, Ref<Component>(owner), r->ownerAddress, child, id, false});
+        routines_.push_back({childId, r->owner, child, id, false});
         Resume(routines_.size() - 1);
     }
 }
@@ -149,7 +153,7 @@ void Scheduler::StopRoutine(CoroutineHandle handle) {
 
 void Scheduler::StopRoutinesOf(const Component* owner) {
     for (auto& r : routines_)
-        if (!r.finished && r.ownerAddress == owner) Finish(r);
+        if (!r.finished && Owns(r.owner, owner)) Finish(r);
 }
 
 bool Scheduler::IsReady(Routine& r, bool endOfFramePass) const {

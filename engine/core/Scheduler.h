@@ -41,8 +41,7 @@ public:
 private:
     struct InvokeEntry {
         uint64_t order;
-        Ref<Component> owner;
-        const Component* ownerAddress;
+        Ref<Component> owner;  // its id names the owner even once the owner is gone
         MethodKey key;
         void (*call)(Component*, const MethodKey&);
         double due;
@@ -52,7 +51,6 @@ private:
     struct Routine {
         uint64_t id;
         Ref<Component> owner;
-        const Component* ownerAddress;
         Coroutine::Handle handle;
         uint64_t parentId = 0;
         bool finished = false;

@@ -43,6 +43,13 @@ T MaxOf(std::span<const T> values) {
 
 }  // namespace
 
+int Mathf::SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    return sum;
+}
+
 int Mathf::Abs(int value) {
     if (value == INT_MIN) return INT_MAX;
     return value < 0 ? -value : value;

@@ -26,6 +26,9 @@ public:
     static float Abs(float f) { return std::fabs(f); }
     // |INT_MIN| does not fit an int; it saturates to INT_MAX.
     static int Abs(int value);
+    // a + b, held at INT_MAX or INT_MIN instead of overflowing: counters read from saved data
+    // (sessions, days, levels) may already stand at the limit.
+    static int SaturatingAdd(int a, int b);
 
     static float Sqrt(float f) { return std::sqrt(f); }
     static float Sin(float radians) { return std::sin(radians); }

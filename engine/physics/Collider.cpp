@@ -33,7 +33,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::CurrentIfExists()) world->RemoveCollider(*this);
+    if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull()) world->RemoveCollider(*this);
 }
 
 void Collider::ShapeChanged() {

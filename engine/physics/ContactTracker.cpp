@@ -60,15 +60,15 @@ void ContactTracker::AddCollisionContact(const ColliderEntry& a, const ColliderE
     pair.contacts.push_back(seen);
 }
 
-void ContactTracker::Diff(std::map<Key, Pair>& previous, std::map<Key, Pair>& current, Kind enter, Kind stay,
-                          Kind exit) {
+void ContactTracker::Diff(std::map<Key, Pair>& previous, std::map<Key, Pair>& current, Kind enter,
+                          std::optional<Kind> stay, Kind exit) {
     for (auto& [key, pair] : previous)
         if (!current.count(key)) stepEvents_.push_back({exit, pair});
     for (auto& [key, pair] : current)
         if (!previous.count(key)) stepEvents_.push_back({enter, pair});
-    if (stay != enter)
+    if (stay)
         for (auto& [key, pair] : current)
-            if (previous.count(key)) stepEvents_.push_back({stay, pair});
+            if (previous.count(key)) stepEvents_.push_back({*stay, pair});
     previous.swap(current);
     current.clear();
 }
@@ -76,7 +76,7 @@ void ContactTracker::Diff(std::map<Key, Pair>& previous, std::map<Key, Pair>& cu
 void ContactTracker::EndStep() {
     Diff(triggers_, nextTriggers_, Kind::TriggerEnter, Kind::TriggerStay, Kind::TriggerExit);
     // Components have no per-step collision callback: collisions only enter and exit.
-    Diff(collisions_, nextCollisions_, Kind::CollisionEnter, Kind::CollisionEnter, Kind::CollisionExit);
+    Diff(collisions_, nextCollisions_, Kind::CollisionEnter, std::nullopt, Kind::CollisionExit);
 }
 
 void ContactTracker::ColliderRemoved(const ColliderEntry& entry, bool dying) {

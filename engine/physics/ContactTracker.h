@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,10 @@ private:
 
     static Key KeyOf(const ColliderEntry& a, const ColliderEntry& b, bool& swapped);
     static Side SideOf(const ColliderEntry& entry);
-    void Diff(std::map<Key, Pair>& previous, std::map<Key, Pair>& current, Kind enter, Kind stay, Kind exit);
+    // Queues `enter` for pairs that began touching, `exit` for those that stopped, and, when given,
+    // `stay` for those still touching.
+    void Diff(std::map<Key, Pair>& previous, std::map<Key, Pair>& current, Kind enter,
+              std::optional<Kind> stay, Kind exit);
     void Deliver(const Event& event);
 
     std::map<Key, Pair> triggers_, collisions_;          // touching after the last step

@@ -156,7 +156,7 @@ PhysicsWorld& PhysicsWorld::Current() {
     return world;
 }
 
-PhysicsWorld* PhysicsWorld::CurrentIfExists() {
+PhysicsWorld* PhysicsWorld::CurrentOrNull() {
     Runtime* runtime = Runtime::CurrentOrNull();
     if (!runtime) return nullptr;
     if (gCachedWorld && gCachedRuntime == runtime) return gCachedWorld;

@@ -110,7 +110,7 @@ public:
     // The current Runtime's world, created on first use.
     static PhysicsWorld& Current();
     // Null when the current Runtime has none yet (or there is no Runtime).
-    static PhysicsWorld* CurrentIfExists();
+    static PhysicsWorld* CurrentOrNull();
 
     // Membership, from the components' OnEnable/OnDisable and setters.
     void AddCollider(Collider& collider);

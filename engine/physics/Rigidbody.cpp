@@ -248,7 +248,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::CurrentIfExists()) world->RemoveBody(*this);
+    if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull()) world->RemoveBody(*this);
 }
 
 }  // namespace engine

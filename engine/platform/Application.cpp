@@ -59,6 +59,10 @@ int Application::targetFrameRate() {
     return Time::targetFrameRate();
 }
 
+void Application::FailStart(const std::string& message) {
+    Runtime::Current().FailStart(message);
+}
+
 void Application::SetTargetFrameRate(int fps) {
     Time::SetTargetFrameRate(fps);
 }

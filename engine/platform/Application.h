@@ -34,6 +34,10 @@ public:
     // The data folder of the Runtime.
     static std::string persistentDataPath();
 
+    // Start-up cannot go on: `message` says what to fix. It is logged as an error and the run ends
+    // with status 1, the message last (Runtime::FailStart).
+    static void FailStart(const std::string& message);
+
     // Same as Time::targetFrameRate / Time::SetTargetFrameRate.
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);

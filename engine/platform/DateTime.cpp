@@ -120,7 +120,7 @@ double DateTime::DaysSince(const DateTime& earlier) const {
     return SecondsSince(earlier) / 86'400.0;
 }
 
-bool DateTime::IsValid() const {
+bool DateTime::isValid() const {
     using namespace std::chrono;
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
@@ -188,7 +188,7 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
     } else {
         return std::nullopt;
     }
-    if (pos != text.size() || !t.IsValid()) return std::nullopt;
+    if (pos != text.size() || !t.isValid()) return std::nullopt;
     return t;
 }
 

@@ -45,7 +45,7 @@ struct DateTime {
     double DaysSince(const DateTime& earlier) const;
 
     // Every field in range and the day exists in its month.
-    bool IsValid() const;
+    bool isValid() const;
 
     // "2024-05-02T00:00:00+07:00": fractional seconds only when non-zero, with trailing zeros
     // dropped ("…:05.25+00:00"), the offset always written ("+00:00" for UTC). This is the form the

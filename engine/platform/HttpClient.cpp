@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -74,7 +78,10 @@ std::string DescribeFailure(CURLcode code, const char* detail) {
 // seen at once.
 class HttpClient::Worker {
 public:
-    explicit Worker(std::shared_ptr<MainThreadQueue> mainThread) : mainThread_(std::move(mainThread)) {
+    // Called on the worker thread with each request's result; `timedOut` when its time-out ended it.
+    using Sink = std::function<void(HttpResult result, bool timedOut)>;
+
+    Worker() {
         EnsureCurlInitialised();
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { Run(); });
@@ -90,11 +97,11 @@ public:
         curl_multi_cleanup(multi_);
     }
 
-    void Submit(std::string url, double timeoutSeconds, Callback callback) {
+    void Submit(std::string url, double timeoutSeconds, Sink sink) {
         inFlight_.fetch_add(1);
         {
             std::lock_guard lock(mutex_);
-            pending_.push_back({std::move(url), timeoutSeconds, std::move(callback)});
+            pending_.push_back({std::move(url), timeoutSeconds, std::move(sink)});
         }
         curl_multi_wakeup(multi_);
     }
@@ -105,12 +112,12 @@ private:
     struct Request {
         std::string url;
         double timeoutSeconds;
-        Callback callback;
+        Sink callback;
     };
 
     struct Transfer {
         CURL* easy = nullptr;
-        Callback callback;
+        Sink callback;
         std::string body;
         bool bodyTooLarge = false;
         char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -212,18 +219,14 @@ private:
         result.body = std::move(transfer.body);
         curl_multi_remove_handle(multi_, transfer.easy);
         curl_easy_cleanup(transfer.easy);
-        Deliver(std::move(transfer.callback), std::move(result));
+        Deliver(std::move(transfer.callback), std::move(result), code == CURLE_OPERATION_TIMEDOUT);
     }
 
-    void Deliver(Callback callback, HttpResult result) {
-        if (callback) {
-            mainThread_->Post(
-                [callback = std::move(callback), result = std::move(result)] { callback(result); });
-        }
+    void Deliver(Sink callback, HttpResult result, bool timedOut = false) {
+        if (callback) callback(std::move(result), timedOut);
         inFlight_.fetch_sub(1);
     }
 
-    std::shared_ptr<MainThreadQueue> mainThread_;
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
     std::vector<Request> pending_;
@@ -232,28 +235,178 @@ private:
     std::thread thread_;
 };
 
-HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::function<bool()> isOffline)
-    : mainThread_(std::move(mainThread)),
-      isOffline_(std::move(isOffline)),
-      worker_(std::make_unique<Worker>(mainThread_)) {}
+// The results of a client with a clock, each applied at its moment of that clock.
+class HttpClient::Schedule {
+public:
+    Schedule(std::function<double()> clock, double latencySeconds)
+        : clock_(std::move(clock)), latency_(latencySeconds) {}
 
-HttpClient::~HttpClient() = default;
+    // A request sent now; its result is due `latency` from now, or at once (a refusal).
+    uint64_t Add(Callback callback, double timeoutSeconds, bool atOnce) {
+        const double now = clock_();
+        std::lock_guard lock(mutex_);
+        const uint64_t id = nextId_++;
+        entries_.push_back({id, now, atOnce ? now : now + latency_, timeoutSeconds, std::move(callback),
+                            std::nullopt, false, std::chrono::steady_clock::now()});
+        return id;
+    }
+
+    // Any thread: the result of request `id` has arrived.
+    void Finish(uint64_t id, HttpResult result, bool timedOut) {
+        {
+            std::lock_guard lock(mutex_);
+            for (Entry& e : entries_) {
+                if (e.id != id) continue;
+                e.result = std::move(result);
+                e.timedOut = timedOut;
+                break;
+            }
+        }
+        arrived_.notify_all();
+    }
+
+    void DeliverDue() {
+        const double now = clock_();
+        std::vector<std::pair<Callback, HttpResult>> ready;
+        {
+            std::unique_lock lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end();) {
+                Entry& e = *it;
+                if (now + kEpsilon < e.due) {
+                    ++it;
+                    continue;
+                }
+                if (!e.result) {
+                    // Its moment has come and the answer has not: the frame waits for it, but never
+                    // beyond the request's own time-out (curl ends the transfer by then).
+                    const double bound = e.timeout > 0 ? e.timeout + kTimeoutGrace : kLongestWait;
+                    const auto limit =
+                        e.realSent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(bound));
+                    arrived_.wait_until(lock, limit, [&e] { return e.result.has_value(); });
+                    if (!e.result) {
+                        e.result =
+                            HttpResult{false, 0, {}, "timed out: no answer within " + FormatSeconds(bound)};
+                        e.timedOut = true;
+                    }
+                }
+                // A time-out belongs at the moment it would have come on a simulated clock.
+                if (e.timedOut && e.timeout > 0 && e.due + kEpsilon < e.sent + e.timeout) {
+                    e.due = e.sent + e.timeout;
+                    if (now + kEpsilon < e.due) {
+                        ++it;
+                        continue;
+                    }
+                }
+                ready.emplace_back(std::move(e.callback), std::move(*e.result));
+                it = entries_.erase(it);
+            }
+        }
+        // Outside the lock: a callback may send the next request.
+        for (auto& [callback, result] : ready)
+            if (callback) callback(result);
+    }
+
+    // At shutdown, after the worker has ended every transfer: results not applied yet go to the
+    // queue, as a client without a clock would have posted them.
+    void PostRemaining(MainThreadQueue& queue) {
+        std::lock_guard lock(mutex_);
+        for (Entry& e : entries_) {
+            if (!e.callback) continue;
+            HttpResult result = e.result ? std::move(*e.result)
+                                         : HttpResult{false, 0, {}, "aborted: the HTTP client shut down"};
+            queue.Post([callback = std::move(e.callback), result = std::move(result)] { callback(result); });
+        }
+        entries_.clear();
+    }
+
+private:
+    static constexpr double kEpsilon = 1e-9;
+    // curl's own time-out ends a transfer; this is only a bound for one that somehow does not end.
+    static constexpr double kTimeoutGrace = 1.0;
+    static constexpr double kLongestWait = 60.0;
+
+    static std::string FormatSeconds(double seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+        return text;
+    }
+
+    struct Entry {
+        uint64_t id;
+        double sent;
+        double due;
+        double timeout;
+        Callback callback;
+        std::optional<HttpResult> result;
+        bool timedOut;
+        std::chrono::steady_clock::time_point realSent;
+    };
+
+    std::function<double()> clock_;
+    double latency_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<Entry> entries_;  // in the order the requests were sent
+    uint64_t nextId_ = 1;
+};
+
+HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::function<bool()> isOffline,
+                       HttpClientOptions options)
+    : mainThread_(std::move(mainThread)), isOffline_(std::move(isOffline)), options_(std::move(options)) {
+    if (options_.clock) schedule_ = std::make_unique<Schedule>(options_.clock, options_.latencySeconds);
+    if (options_.transport == HttpClientOptions::Transport::Network) worker_ = std::make_unique<Worker>();
+}
+
+HttpClient::~HttpClient() {
+    // The worker ends its transfers first (delivering "aborted" into the schedule), then the
+    // schedule hands on what it still holds.
+    worker_.reset();
+    if (schedule_) schedule_->PostRemaining(*mainThread_);
+}
 
 void HttpClient::Get(const std::string& url, double timeoutSeconds, Callback callback) {
-    HttpResult refused;
+    std::optional<HttpResult> answer;
     if (isOffline_ && isOffline_()) {
-        refused.error = "offline";
+        answer = HttpResult{false, 0, {}, "offline"};
     } else if (!HasWebScheme(url)) {
-        refused.error = "not an http or https address: \"" + url + "\"";
-    } else {
-        worker_->Submit(url, timeoutSeconds, std::move(callback));
+        answer = HttpResult{false, 0, {}, "not an http or https address: \"" + url + "\""};
+    } else if (!worker_) {
+        // The stand-in for a reachable internet: every address answers, with nothing in particular.
+        answer = HttpResult{true, 200, {}, {}};
+    }
+    const bool refused = answer && !answer->ok;
+    if (schedule_) {
+        const uint64_t id = schedule_->Add(std::move(callback), timeoutSeconds, refused);
+        if (answer) {
+            schedule_->Finish(id, std::move(*answer), false);
+        } else {
+            worker_->Submit(url, timeoutSeconds,
+                            [schedule = schedule_.get(), id](HttpResult result, bool timedOut) {
+                                schedule->Finish(id, std::move(result), timedOut);
+                            });
+        }
         return;
     }
-    if (callback) mainThread_->Post([callback = std::move(callback), refused] { callback(refused); });
+    if (answer) {
+        if (callback)
+            mainThread_->Post(
+                [callback = std::move(callback), result = std::move(*answer)] { callback(result); });
+        return;
+    }
+    worker_->Submit(url, timeoutSeconds,
+                    [queue = mainThread_, callback = std::move(callback)](HttpResult result, bool) {
+                        if (callback)
+                            queue->Post([callback, result = std::move(result)] { callback(result); });
+                    });
 }
 
 int HttpClient::inFlightCount() const {
-    return worker_->inFlightCount();
+    return worker_ ? worker_->inFlightCount() : 0;
+}
+
+void HttpClient::DeliverDue() {
+    if (schedule_) schedule_->DeliverDue();
 }
 
 }  // namespace engine

@@ -20,17 +20,42 @@ PrefsDatabase& PlatformServices::prefs() {
     return *prefs_;
 }
 
+RuntimeOptions::Network PlatformServices::network() const {
+    return runtime_.options().offline ? RuntimeOptions::Network::Offline : runtime_.options().network;
+}
+
 HttpClient& PlatformServices::http() {
     if (!http_) {
-        http_ = std::make_unique<HttpClient>(runtime_.mainThreadQueue(),
-                                             [this] { return reachability().IsForcedOffline(); });
+        HttpClientOptions options;
+        if (network() == RuntimeOptions::Network::Online)
+            options.transport = HttpClientOptions::Transport::StandIn;
+        // A headless run's clocks are simulated: answers are applied at simulated moments, so two
+        // runs of the same input see them at the same time.
+        Runtime* runtime = &runtime_;
+        if (runtime_.options().headless) options.clock = [runtime] { return runtime->time().realTime; };
+        http_ = std::make_unique<HttpClient>(
+            runtime_.mainThreadQueue(), [this] { return reachability().IsForcedOffline(); },
+            std::move(options));
     }
     return *http_;
 }
 
 ReachabilityMonitor& PlatformServices::reachability() {
-    if (!reachability_) reachability_ = std::make_unique<ReachabilityMonitor>(runtime_.options().offline);
+    if (!reachability_) {
+        if (network() == RuntimeOptions::Network::Online) {
+            // The stand-in internet is reached through a local network, whatever the machine has.
+            reachability_ = std::make_unique<ReachabilityMonitor>(
+                false, [] { return NetworkReachability::ReachableViaLocalAreaNetwork; });
+        } else {
+            reachability_ =
+                std::make_unique<ReachabilityMonitor>(network() == RuntimeOptions::Network::Offline);
+        }
+    }
     return *reachability_;
+}
+
+void PlatformServices::OnInput() {
+    if (http_) http_->DeliverDue();
 }
 
 UrlOpener& PlatformServices::urlOpener() {

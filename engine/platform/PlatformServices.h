@@ -27,10 +27,13 @@ public:
 
     // `dataDir/prefs.sqlite`, opened at the first call.
     PrefsDatabase& prefs();
-    // Requests fail at once with "offline" while reachability() is forced offline.
+    // Requests fail at once with "offline" while reachability() is forced offline; go to the local
+    // stand-in in an Online run; are timed by the simulated clock in headless runs.
     HttpClient& http();
-    // Forced NotReachable by RuntimeOptions::offline.
+    // Forced NotReachable in an Offline run, always a local network in an Online one.
     ReachabilityMonitor& reachability();
+    // RuntimeOptions::network, with `offline` meaning Offline.
+    RuntimeOptions::Network network() const;
     // Launches the desktop's opener in windowed runs only.
     UrlOpener& urlOpener();
     // Sized from RuntimeOptions::screenWidth/screenHeight.
@@ -38,6 +41,10 @@ public:
     // Simulated in headless runs (moving with the Runtime's real clock), the system's otherwise.
     DeviceClock& clock();
     DesktopAndroidDevice& android();
+
+    // The network results due by now, right after the main-thread queue (the frame's first step).
+    void OnInput() override;
+    int Order() const override { return -120; }
 
 private:
     Runtime& runtime_;

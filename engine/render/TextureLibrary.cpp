@@ -24,7 +24,7 @@ std::optional<Bitmap> LoadAssetImage(const Runtime& runtime, std::string_view fo
 
 // SetNativeSize in every Runtime asks the current one's library.
 const bool kResolverInstalled = [] {
-    Image::SetSpriteSizeResolver([](std::string_view sprite) -> std::optional<Vector2> {
+    Image::InstallSpriteSizeResolver([](std::string_view sprite) -> std::optional<Vector2> {
         Runtime* runtime = Runtime::CurrentOrNull();
         if (!runtime) return std::nullopt;
         return runtime->Get<TextureLibrary>().SpriteSize(sprite);

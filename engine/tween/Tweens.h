@@ -2,7 +2,9 @@
 // Tweens: creating and stopping tweens. One include gives the whole library: value tweens
 // (this file), transform tweens (TransformTweens.h), sequences (Sequence.h) and easing (Ease.h).
 //
-//     Tweens::Move(transform(), target, 0.3f).SetEase(Ease::Linear).OnComplete([this] { ... });
+//     Tweens::Move(transform(), target, 0.3f)
+//         .SetEase(Ease::Linear)
+//         .OnComplete(WeakCall(this, &Cat::OnArrived));   // nothing happens once the cat is gone
 //     Tweens::Float(0.0f, 1.0f, 7.0f, [ref](float v) { ... });
 //     Tweens::Kill(transform());       // every tween tagged with that transform
 //

@@ -1,24 +1,39 @@
 #include "engine/ui/Image.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-Image::SpriteSizeResolver& Resolver() {
-    static Image::SpriteSizeResolver resolver;
-    return resolver;
+struct SpriteSizeResolvers {
+    Image::SpriteSizeResolver installed;
+    Image::SpriteSizeResolver current;
+};
+SpriteSizeResolvers& Resolvers() {
+    static SpriteSizeResolvers resolvers;
+    return resolvers;
+}
+const Image::SpriteSizeResolver& Resolver() {
+    return Resolvers().current;
 }
 }  // namespace
+
+ENGINE_RESET_STATIC(Resolvers().current, Resolvers().installed);
 
 void Image::SetFillAmount(float amount) {
     fillAmount_ = Mathf::Clamp01(amount);
 }
 
+void Image::InstallSpriteSizeResolver(SpriteSizeResolver resolver) {
+    Resolvers().installed = resolver;
+    Resolvers().current = std::move(resolver);
+}
+
 void Image::SetSpriteSizeResolver(SpriteSizeResolver resolver) {
-    Resolver() = std::move(resolver);
+    Resolvers().current = std::move(resolver);
 }
 
 void Image::SetNativeSize() {

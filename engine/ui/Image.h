@@ -41,7 +41,10 @@ public:
     // is left as it is.
     void SetNativeSize();
     using SpriteSizeResolver = std::function<std::optional<Vector2>(std::string_view sprite)>;
-    // Process-wide; installed once at start-up.
+    // The resolver every Runtime starts with, installed once at start-up (by the texture library).
+    static void InstallSpriteSizeResolver(SpriteSizeResolver resolver);
+    // Replaces it for the current Runtime only (a test's own sprite sizes); the next Runtime
+    // starts with the installed one again.
     static void SetSpriteSizeResolver(SpriteSizeResolver resolver);
 
 private:

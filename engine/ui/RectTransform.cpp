@@ -80,7 +80,7 @@ void RectTransform::RecalculateLayout() {
 
 void RectTransform::ApplyLocalPosition(const Vector2& xy) {
     Vector3 local = localPosition();
-    syncedParent_ = parent();
+    syncedParent_ = ParentId();
     syncedLocal_ = xy;
     if (local.x == xy.x && local.y == xy.y) return;
     applying_ = true;
@@ -110,7 +110,7 @@ void RectTransform::DriveAsCanvasRoot(const Vector2& size, const Vector3& positi
     Vector3 local = localPosition();
     anchoredPosition_ = {local.x, local.y};
     syncedLocal_ = anchoredPosition_;
-    syncedParent_ = parent();
+    syncedParent_ = ParentId();
     if (!(rect() == before)) PropagateToChildren();
 }
 
@@ -118,7 +118,7 @@ void RectTransform::OnTransformChanged() {
     if (applying_ || !gameObject()) return;
     const Vector3 local = localPosition();
     const Vector2 xy{local.x, local.y};
-    if (parent() != syncedParent_) {
+    if (ParentId() != syncedParent_) {
         // Reparented. Kept local values (SetParent without keeping the world pose) keep the
         // anchored layout; a kept world pose keeps the position and moves the anchored position.
         if (xy.Equals(syncedLocal_)) {

@@ -85,6 +85,7 @@ protected:
 private:
     Vector2 AnchorReference(const Rect& parent) const;
     void ApplyLocalPosition(const Vector2& xy);
+    ObjectId ParentId() const { return parent() ? parent()->id() : ObjectId{}; }
     void PropagateToChildren();
 
     Vector2 anchorMin_{0.5f, 0.5f};
@@ -96,7 +97,7 @@ private:
     // The local position and parent last seen, to tell a direct local move (which moves the
     // anchored position) from a change this class made itself.
     Vector2 syncedLocal_;
-    const Transform* syncedParent_ = nullptr;
+    ObjectId syncedParent_;  // the parent's id: a parent freed and another made in its memory differ
     bool applying_ = false;
     bool drivenByCanvas_ = false;
 };

@@ -5,6 +5,7 @@
 #include "game/cat/CatMovement.h"
 #include "game/cat/CatParts.h"
 #include "game/cat/CatSounds.h"
+#include "game/level/LevelOutcome.h"
 #include "game/level/ManagerUI.h"
 #include "game/settings/SoundController.h"
 #include "game/settings/Vibration.h"
@@ -44,6 +45,7 @@ void CatController::PlayAnimationElectrized() {
     // touched afterwards must not run a second one (a second lose popup and level_end).
     if (movement && movement->IsCatched()) return;
     ManagerUI::isLose = true;
+    LevelOutcome::NoteElectrocuted();
     Play(animationNameElectrized);
     if (movement) {
         movement->DisableController();

@@ -27,6 +27,7 @@ public:
     // tank mode (CatMovement::EnableTank).
     engine::Ref<engine::Animator> catAnimator;
 
+    // The animator's state names are data keys: spelled as the data spells them.
     static constexpr std::string_view animationNameCatched = "Catched";
     static constexpr std::string_view animationNameElectrized = "Electrized";
     static constexpr std::string_view animationNameTeleport = "Teleport";

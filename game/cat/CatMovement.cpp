@@ -14,12 +14,14 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Joystick.h"
 #include "game/cat/CatController.h"
 #include "game/cat/CatParts.h"
 #include "game/gadgets/ThroughWall.h"
 #include "game/hazards/BreakableWallLocker.h"
+#include "game/level/LevelOutcome.h"
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceController.h"
 #include "game/settings/Vibration.h"
@@ -45,10 +47,8 @@ constexpr float kCentredStickSqr = 1e-10f;
 void CatMovement::Awake() {
     instance = this;
     if (!catController) catController = GetComponent<CatController>();
-    engine::Ref<CatMovement> self(this);
-    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe([self] {
-        if (const CatMovement* cat = self.Get()) cat->ReportState();
-    });
+    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe(
+        engine::WeakCall(this, &CatMovement::ReportState));
 }
 
 void CatMovement::OnDestroy() {
@@ -159,6 +159,7 @@ void CatMovement::OnCatchedCatAnimation() {
 void CatMovement::OnHitByBullet() {
     if (ManagerUI::isWin) return;
     isCatched = true;
+    LevelOutcome::NoteShot();
     if (isUseHiding) {
         // The box hides the cat from the guards' sight; a shot brings it back into view first.
         gameObject()->SetLayer(engine::LayerMask::NameToLayer("Cat"));

@@ -53,7 +53,7 @@ public:
     static constexpr float powerSpeed = 180;
     bool allowControl = true;
     // Caught, shot or electrocuted; never cleared within a level.
-    bool isCatched = false;
+    bool isCatched = false;  // data key: spelled as the data spells it
     bool isUseHiding = false;
     // A try-out trail has been picked up (the end-of-level trail offer reads it).
     bool isTrailAte = false;

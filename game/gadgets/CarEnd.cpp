@@ -4,6 +4,7 @@
 #include "engine/assets/Registration.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/cat/CatController.h"
@@ -50,10 +51,7 @@ void CarEnd::StartWinSequence() {
             animator->Play(animationNameJumpStart);
     SoundController::PlayEffect(CatSounds::kCarReached);
 
-    Ref<CarEnd> self(this);
-    OnDoorOpen([self] {
-        if (self) self->BoardCat();
-    });
+    OnDoorOpen(engine::WeakCall(this, &CarEnd::BoardCat));
 }
 
 void CarEnd::BoardCat() {

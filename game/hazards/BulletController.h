@@ -37,7 +37,7 @@ public:
     // The bullet's glow.
     engine::Ref<engine::GameObject> goFxBullet;
     // This bullet has already broken a wall (it explodes once).
-    bool isExplosed = false;
+    bool isExplosed = false;  // data key: spelled as the data spells it
     // Units per second.
     float movementSpeed = 4;
     // Explosion at a breakable wall.

@@ -30,8 +30,8 @@ public:
         if (SolMobileAdImplement* glue = Glue()) {
             glue->ShowRewardedVideo(position, std::move(continuation));
         } else if (Advertisements* ads = Advertisements::Instance()) {
-            ads->ShowRewardedVideo(position, [continuation = std::move(continuation)](bool) {
-                if (continuation) continuation();
+            ads->ShowRewardedVideo(position, [continuation = std::move(continuation)](bool earned) {
+                if (earned && continuation) continuation();
             });
         }
     }

@@ -14,6 +14,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,6 +24,7 @@
 #include "game/cat/JoystickLevelStart.h"
 #include "game/gadgets/BillBoardCam.h"
 #include "game/level/LevelAds.h"
+#include "game/level/LevelOutcome.h"
 #include "game/police/PoliceController.h"
 #include "game/popups/RatePopup.h"
 #include "game/settings/KeepOnlyFirst.h"
@@ -93,10 +96,8 @@ void ManagerUI::Awake() {
     KeepOnlyFirst(instance, this);
     if (instance.Get() != this) return;
     // The level's outcome is written into the run report whenever the report is read.
-    engine::Ref<ManagerUI> self(this);
-    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe([self] {
-        if (ManagerUI* ui = self.Get()) ui->ReportOutcome();
-    });
+    reportToken_ = engine::Runtime::Current().Get<engine::RunReport>().collecting.Subscribe(
+        engine::WeakCall(this, &ManagerUI::ReportOutcome));
 }
 
 void ManagerUI::OnDestroy() {
@@ -136,6 +137,11 @@ void ManagerUI::ActionStartLevel() {
     isWin = false;
     isLose = false;
     PoliceController::availableToCatch = true;
+    LevelOutcome::StartAttempt();
+    LevelSequence::AdoptListForLevelStartedAlone(engine::SceneManager::GetActiveScene().name());
+    // The report describes this attempt: a catch of the attempt before (replayed or skipped) is over.
+    engine::RunReport::Remove("police.catchedBy");
+    engine::RunReport::Remove("police.catchTime");
 
     level = UserData::levelCount;
     isSkinCompleted = false;
@@ -208,6 +214,7 @@ void ManagerUI::HideAllPopups() {
 // ---- win ---------------------------------------------------------------------------------------
 
 void ManagerUI::ShowPopupWin() {
+    LevelOutcome::Won();
     AfterInterstitial(!UserData::inter_level_end_type2, "Level_Completed", &ManagerUI::ActionShowPopupWin);
 }
 
@@ -227,7 +234,7 @@ void ManagerUI::AdvanceLevel() {
     LevelSequence::AdvanceLevel();
     // Any move other than one step forward is the wrap to the replay tail, which leaves the
     // analytics level property alone.
-    if (UserData::level != before + 1) return;
+    if (UserData::level != engine::Mathf::SaturatingAdd(before, 1)) return;
     if (OrbToolKit::OrbAnalytics* analytics = OrbFirebase::Analytics())
         analytics->SetPropertyLevel(UserData::levelCount);
 }
@@ -235,6 +242,7 @@ void ManagerUI::AdvanceLevel() {
 // ---- lose --------------------------------------------------------------------------------------
 
 void ManagerUI::ShowPopupLose() {
+    LevelOutcome::Lost();
     DeactiveBillBoard();
     AfterInterstitial(!UserData::inter_level_end_type2, "Level_Lose", &ManagerUI::ActionShowPopupLose);
 }
@@ -279,10 +287,7 @@ void ManagerUI::AfterInterstitial(bool withAd, const char* position, void (Manag
         (this->*action)();
         return;
     }
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowInterstitial(position, [self, action] {
-        if (ManagerUI* ui = self.Get()) (ui->*action)();
-    });
+    LevelAds::Current().ShowInterstitial(position, engine::WeakCall(this, action));
 }
 
 void ManagerUI::LoadCurrentLevelScene() {
@@ -309,11 +314,7 @@ void ManagerUI::OnSettingRateTapped() {
 }
 
 void ManagerUI::ForceShowRatePopup() {
-    engine::Ref<ManagerUI> self(this);
-    APIRateGame::ForceShowRatePopupWithCallback(
-        [self](OrbToolKit::RateOptions result, const std::string& message) {
-            if (self) self->PopupClosedMethod(result, message);
-        });
+    APIRateGame::ForceShowRatePopupWithCallback(engine::WeakCall(this, &ManagerUI::PopupClosedMethod));
 }
 
 void ManagerUI::ShowPopup() {

@@ -85,7 +85,7 @@ public:
     engine::Ref<engine::Text> textSkinProgress;
     // Level captions: "LEVEL <n>" on the win and progress popups, "<n>" on the HUD.
     engine::Ref<engine::Text> txtLevelWin;
-    engine::Ref<engine::Text> txtLevelWinProgess;
+    engine::Ref<engine::Text> txtLevelWinProgess;  // data key: spelled as the data spells it
     engine::Ref<engine::Text> textLevel;
     // Progress mask of the skin progress popup; its object is shown again at every level start.
     engine::Ref<engine::Transform> maskTransformSkin;

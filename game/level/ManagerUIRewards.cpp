@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -79,10 +80,8 @@ void ManagerUI::ShowPopupTrailUnlock() {
 }
 
 void ManagerUI::OnUnlockTrailTapped() {
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowRewardedVideo("popup_unlock_trail", [self] {
-        if (ManagerUI* ui = self.Get()) ui->ActionUnlockTrail();
-    });
+    LevelAds::Current().ShowRewardedVideo("popup_unlock_trail",
+                                          engine::WeakCall(this, &ManagerUI::ActionUnlockTrail));
 }
 
 void ManagerUI::ActionUnlockTrail() {
@@ -225,10 +224,8 @@ void ManagerUI::ShowPopupSkinUnlock() {
 }
 
 void ManagerUI::OnUnlockSkinTapped() {
-    engine::Ref<ManagerUI> self(this);
-    LevelAds::Current().ShowRewardedVideo("popup_unlock_skin", [self] {
-        if (ManagerUI* ui = self.Get()) ui->ActionUnlockSkin();
-    });
+    LevelAds::Current().ShowRewardedVideo("popup_unlock_skin",
+                                          engine::WeakCall(this, &ManagerUI::ActionUnlockSkin));
 }
 
 void ManagerUI::ActionUnlockSkin() {

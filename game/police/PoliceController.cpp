@@ -14,11 +14,13 @@
 #include "engine/core/StringFormat.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/cat/CatMovement.h"
+#include "game/level/LevelOutcome.h"
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceWaypoints.h"
 #include "game/settings/SoundController.h"
@@ -58,10 +60,7 @@ void PoliceController::Start() {
     CheckSetUp();
 
     if (FieldOfView* eye = fieldOfView.Get()) {
-        Ref<PoliceController> self(this);
-        eye->actionFindTarget = [self] {
-            if (PoliceController* guard = self.Get()) guard->OnCatchCat();
-        };
+        eye->actionFindTarget = engine::WeakCall(this, &PoliceController::OnCatchCat);
     }
 
     switch (actionType) {
@@ -141,13 +140,10 @@ void PoliceController::StartMoving(bool hasDelay) {
     }
     const Vector3 next = WaypointPosition(currentPointIndex);
     const float pause = hasDelay ? moveDelay : 0.0f;
-    Ref<PoliceController> self(this);
     Tweens::LookAt(transform(), next, kWalkTurnDuration)
         .SetDelay(rotateDelay)
         .SetEase(Ease::Linear)
-        .OnComplete([self, next, pause] {
-            if (PoliceController* guard = self.Get()) guard->WalkTo(next, pause);
-        });
+        .OnComplete(engine::WeakCall(this, &PoliceController::WalkTo, next, pause));
 }
 
 void PoliceController::WalkTo(const Vector3& next, float pause) {
@@ -158,9 +154,7 @@ void PoliceController::WalkTo(const Vector3& next, float pause) {
     Tweens::Move(body, next, duration)
         .SetDelay(pause)
         .SetEase(Ease::Linear)
-        .OnStart([self] {
-            if (PoliceController* guard = self.Get()) guard->SetState(kStateMove);
-        })
+        .OnStart(engine::WeakCall(this, &PoliceController::SetState, kStateMove))
         .OnComplete([self] {
             PoliceController* guard = self.Get();
             // A catch stops the walk only when the turn to the cat begins; a waypoint reached
@@ -240,6 +234,7 @@ void PoliceController::OnCatchCat() {
     TurnToCatch(cat->transform()->position());
     if (engine::CapsuleCollider* capsule = capsule_.Get()) capsule->SetEnabled(false);
     cat->OnCatched();
+    LevelOutcome::NoteCaught(name());
     Invoke(&PoliceController::OnLose, kLosePopupDelay);
     // The run report (--report) says who caught the cat and when, for headless runs of a level.
     engine::RunReport::Set("police.catchedBy", name());
@@ -255,9 +250,7 @@ void PoliceController::TurnToCatch(const Vector3& catPosition) {
         .OnStart([self] {
             if (PoliceController* guard = self.Get()) Tweens::Kill(guard->rb);
         })
-        .OnComplete([self] {
-            if (PoliceController* guard = self.Get()) guard->SetState(kStateCatch);
-        });
+        .OnComplete(engine::WeakCall(this, &PoliceController::SetState, kStateCatch));
 }
 
 void PoliceController::OnLose() {

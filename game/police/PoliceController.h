@@ -74,12 +74,12 @@ public:
     // +1 or -1: the stepping direction of a `move` guard.
     int stepDirection = 1;
     // This guard has caught the cat.
-    bool isCatched = false;
+    bool isCatched = false;  // data key: spelled as the data spells it
 
     static constexpr std::string_view animationNameIdle = "Idle";
     static constexpr std::string_view animationNameMove = "Move";
     static constexpr std::string_view animationNameCatch = "Catch";
-    static constexpr std::string_view animationNameElectrized = "Electrized";
+    static constexpr std::string_view animationNameElectrized = "Electrized";  // the animator's state name
     static constexpr std::string_view animationNameGetShot = "GetShot";
     static constexpr std::string_view animationStateName = "state";
 

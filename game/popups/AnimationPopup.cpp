@@ -5,6 +5,7 @@
 #include "engine/assets/Registration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/platform/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -130,10 +131,8 @@ bool AnimationPopup::AnimateContent(bool isShow) {
             tween = ContentMoveAnimation(*panel, isShow);
             break;
     }
-    engine::Ref<AnimationPopup> self(this);
-    tween.SetUpdate(true).OnComplete([self, isShow] {
-        if (AnimationPopup* popup = self.Get()) popup->ContentAnimationCompletion(isShow);
-    });
+    tween.SetUpdate(true).OnComplete(
+        engine::WeakCall(this, &AnimationPopup::ContentAnimationCompletion, isShow));
     return true;
 }
 

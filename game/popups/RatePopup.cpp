@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticRegistry.h"
+#include "engine/core/WeakCall.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -55,10 +56,7 @@ void RatePopup::Awake() {
         engine::Button* star = listButtons[i].Get();
         if (!star) continue;
         const int stars = static_cast<int>(i) + 1;
-        engine::Ref<RatePopup> self(this);
-        star->onClick.AddListener([self, stars] {
-            if (RatePopup* popup = self.Get()) popup->OnStarTapped(stars);
-        });
+        star->onClick.AddListener(engine::WeakCall(this, &RatePopup::OnStarTapped, stars));
     }
 }
 

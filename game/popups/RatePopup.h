@@ -35,8 +35,8 @@ public:
     // The five stars, first to last.
     std::vector<engine::Ref<engine::Button>> listButtons;
     // Sprite names of a lit and an unlit star.
-    std::string sprtEnable;
-    std::string sprtDisable;
+    std::string sprtEnable;   // data key: spelled as the data spells it
+    std::string sprtDisable;  // data key: spelled as the data spells it
     // How many stars are lit.
     int ratedStar = 0;
 

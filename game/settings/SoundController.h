@@ -31,7 +31,8 @@ public:
     static engine::Ref<SoundController> instance;
 
     // Effect clips by index: 0 button click, 1 the cat caught, 2 the getaway car reached, 3 a
-    // pickup taken, 4 electrocuted, 6 the lose popup, 8 the win sequence (5 and 7 unused).
+    // pickup taken, 4 electrocuted, 6 the lose popup, 8 the win sequence (5 and 7 unused). The
+    // name is a data key: spelled as the data spells it, like listMusics.
     std::vector<std::shared_ptr<const engine::AudioClip>> listAudios;
     // Music clips: 0 while the home screen is up, 1 otherwise.
     std::vector<std::shared_ptr<const engine::AudioClip>> listMusics;

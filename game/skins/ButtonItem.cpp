@@ -2,6 +2,7 @@
 
 #include "engine/assets/Registration.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/WeakCall.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "game/level/LevelAds.h"
@@ -114,10 +115,7 @@ void ButtonItem::OnClick() {
 }
 
 void ButtonItem::OnAdTapped() {
-    engine::Ref<ButtonItem> self(this);
-    LevelAds::Current().ShowRewardedVideo("popup_skin", [self] {
-        if (ButtonItem* cell = self.Get()) cell->CallBackAction();
-    });
+    LevelAds::Current().ShowRewardedVideo("popup_skin", engine::WeakCall(this, &ButtonItem::CallBackAction));
 }
 
 void ButtonItem::UpdateSelectedData() {

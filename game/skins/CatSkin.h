@@ -38,7 +38,7 @@ public:
     bool isShowWin = false;
     bool isShowLose = false;
     // Body meshes that wear the basic skin's material.
-    std::vector<engine::Ref<engine::MeshRenderer>> catMeshs;
+    std::vector<engine::Ref<engine::MeshRenderer>> catMeshs;  // data key: spelled as the data spells it
     // Every accessory object and every trail object on the model.
     std::vector<engine::Ref<engine::GameObject>> listPremiumObjects;
     std::vector<engine::Ref<engine::GameObject>> listTrailObjects;

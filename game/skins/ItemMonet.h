@@ -21,6 +21,7 @@ class Image;
 
 namespace game {
 
+// The type name is a data key (prefabs name the component "ItemMonet"): spelled as the data spells it.
 class ItemMonet : public engine::Component {
 public:
     // The rewarded placement.

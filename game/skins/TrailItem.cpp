@@ -1,6 +1,7 @@
 #include "game/skins/TrailItem.h"
 
 #include "engine/assets/Registration.h"
+#include "engine/core/WeakCall.h"
 #include "game/cat/CatMovement.h"
 #include "game/cat/CatSounds.h"
 #include "game/cat/CatTriggers.h"
@@ -28,10 +29,7 @@ void TrailItem::OnTriggerEnter(engine::Collider* other) {
         ActionGetTrailTry(other);
         return;
     }
-    engine::Ref<TrailItem> self(this);
-    offer->actionCompleted = [self](engine::Collider* cat) {
-        if (TrailItem* pickup = self.Get()) pickup->ActionGetTrailVideo(cat);
-    };
+    offer->actionCompleted = engine::WeakCall(this, &TrailItem::ActionGetTrailVideo);
     offer->ActionMonet(other);
 }
 

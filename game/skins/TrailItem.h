@@ -19,7 +19,7 @@ class ItemMonet;
 class TrailItem : public engine::Component {
 public:
     // The rewarded-video offer shown at the pickup; optional.
-    engine::Ref<ItemMonet> itemMonet;
+    engine::Ref<ItemMonet> itemMonet;  // data key: spelled as the data spells it
 
     void OnEnable() override;
     void OnTriggerEnter(engine::Collider* other) override;

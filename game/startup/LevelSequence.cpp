@@ -5,8 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Debug.h"
 #include "engine/core/JsonReading.h"
+#include "engine/core/StringFormat.h"
+#include "engine/math/Mathf.h"
 #include "game/startup/UserData.h"
+#include "toolkit/firebase/OrbRemoteConfig.h"
 
 namespace game {
 
@@ -66,8 +70,42 @@ int LevelSequence::DebugJumpLevel(int requested, int entryCount, int replayStart
     return (m == 0 ? p : m) + r - 1;
 }
 
+void LevelSequence::AdoptListForLevelStartedAlone(const std::string& scene) {
+    if (!UserData::LevelConfig.empty()) return;
+    const std::optional<std::string> text =
+        OrbToolKit::OrbRemoteConfig::LocalValue(std::string(UserData::level_config.key()));
+    std::string error;
+    std::optional<std::vector<std::string>> names;
+    if (text) names = ParseLevelList(*text, error);
+    if (!names || names->empty()) {
+        engine::Debug::LogWarning(
+            "Level '" + scene + "' started on its own: " +
+            (text ? "level_config is not a level list (" + (names ? "it is empty" : error) + ")"
+                  : "there is no level_config") +
+            ", so Replay and Next have no level list to follow");
+        return;
+    }
+    UserData::LevelConfig = std::move(*names);
+    const int count = static_cast<int>(UserData::LevelConfig.size());
+    if (const std::optional<std::string> replay =
+            OrbToolKit::OrbRemoteConfig::LocalValue(std::string(UserData::level_start_replay.key())))
+        if (const std::optional<int> value = engine::TryParseInt(*replay))
+            UserData::level_start_replay = ClampReplayStart(*value, count);
+    const auto at = std::find(UserData::LevelConfig.begin(), UserData::LevelConfig.end(), scene);
+    if (at == UserData::LevelConfig.end()) {
+        engine::Debug::LogWarning("Level '" + scene + "' started on its own is not in level_config (" +
+                                  engine::FormatInt(count) + " levels); Replay and Next play level " +
+                                  engine::FormatInt(UserData::level) + " of the list");
+        return;
+    }
+    UserData::level = static_cast<int>(at - UserData::LevelConfig.begin()) + 1;
+    engine::Debug::Log("Level '" + scene + "' started on its own: level " +
+                       engine::FormatInt(UserData::level) + " of the " + engine::FormatInt(count) +
+                       " in level_config");
+}
+
 void LevelSequence::AdvanceLevel() {
-    UserData::levelCount = UserData::levelCount + 1;
+    UserData::levelCount = engine::Mathf::SaturatingAdd(UserData::levelCount, 1);
     UserData::level = NextLevel(UserData::level, static_cast<int>(UserData::LevelConfig.size()),
                                 UserData::level_start_replay);
 }

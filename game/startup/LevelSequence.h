@@ -46,6 +46,12 @@ public:
     // After a won level or a skipped lost level (the level screens call this): levelCount + 1, and
     // `level` moves on by NextLevel over UserData::LevelConfig.
     static void AdvanceLevel();
+
+    // A level scene started on its own (--scene Level3, no loading scene): the run has no level
+    // list yet, so it takes the one start-up would (level_config and level_start_replay from the
+    // command line's --set pairs, else the shipped defaults) and sets `level` to the scene's place
+    // in it, so that Replay and Next behave as in a full run. Does nothing once a list exists.
+    static void AdoptListForLevelStartedAlone(const std::string& scene);
 };
 
 }  // namespace game

@@ -1,12 +1,16 @@
 #include "game/startup/LoadingScreenController.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Registration.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/WeakCall.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/UITweens.h"
 #include "game/startup/MainController.h"
 #include "game/startup/UserData.h"
@@ -42,10 +46,7 @@ void LoadingScreenController::OnEnable() {
     if (engine::Image* bar = loadingSlider.Get()) bar->gameObject()->SetActive(true);
     if (engine::Text* label = loadingText.Get()) label->text = kLoadingLabel;
     if (MainController* main = MainController::Instance()) {
-        engine::Ref<LoadingScreenController> self(this);
-        main->actionLoadScene = [self] {
-            if (self) self->FinishLoading();
-        };
+        main->actionLoadScene = engine::WeakCall(this, &LoadingScreenController::FinishLoading);
     } else {
         Debug::LogError("LoadingScreenController: there is no MainController to finish loading through");
     }
@@ -61,19 +62,20 @@ void LoadingScreenController::LoadLevel() {
 
 engine::Coroutine LoadingScreenController::LoadYourAsyncScene() {
     if (UserData::LevelConfig.empty()) {
-        Debug::LogError(
+        engine::Application::FailStart(
             "No level to load: the level list is empty. Give \"level_config\" a JSON array of level scene "
-            "names, e.g. [\"Level1\",\"Level2\"], in the CustomRemoteConfigs of "
-            "assets/settings/FirebaseSettingsData.json (or with --set level_config=...).");
+            "names, e.g. [\"Level1\",\"Level2\"], in the CustomRemoteConfigs of " +
+            engine::Resources::DisplayPathOf("settings", "FirebaseSettingsData") +
+            " (or with --set level_config=...).");
         co_return;
     }
     const std::string scene = MainController::GetCurrentLevel();
     asyncOperation = engine::SceneManager::LoadSceneAsync(scene);
     if (!asyncOperation) {
-        Debug::LogError(
+        engine::Application::FailStart(
             "The level scene '" + scene + "' (level " + engine::FormatInt(UserData::level) +
-            " of level_config) could not be loaded; start-up stops here. Check the scene file and "
-            "the names in level_config.");
+            " of level_config) could not be loaded; start-up stops here. Check the "
+            "scene file and the names in level_config.");
         co_return;
     }
     asyncOperation->allowSceneActivation = false;
@@ -110,10 +112,7 @@ LoadingScreenController::OpeningAd LoadingScreenController::ChooseOpeningAd() {
 void LoadingScreenController::FinishLoading() {
     MainController* main = MainController::Instance();
     SolMobileAdImplement* ads = main ? main->adsController() : nullptr;
-    engine::Ref<LoadingScreenController> self(this);
-    auto completed = [self] {
-        if (self) self->ActionLoadCompleted();
-    };
+    auto completed = engine::WeakCall(this, &LoadingScreenController::ActionLoadCompleted);
     const OpeningAd ad = ChooseOpeningAd();
     // Before the ad glue exists nothing can show an ad, and nobody is kept waiting for one.
     if (ad == OpeningAd::None || !ads) {

@@ -1,6 +1,8 @@
 #include "game/startup/MainController.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Registration.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonReading.h"
@@ -8,6 +10,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakCall.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "game/settings/KeepOnlyFirst.h"
@@ -76,19 +79,16 @@ void MainController::OnEnable() {
 
     OrbFirebase& firebase = OrbFirebase::Instance();
     firebase.Initialize();
-    engine::Ref<MainController> self(this);
-    initializedToken_ = firebase.OnFirebaseInitializedEvent.Subscribe([self](bool success) {
-        if (self) self->HandleFirebaseInitDone(success);
-    });
-    fetchDoneToken_ = firebase.OnRemoteFetchDoneEvent.Subscribe([self] {
-        if (self) self->InitPluginsAfterRemoteFetchDone();
-    });
+    initializedToken_ = firebase.OnFirebaseInitializedEvent.Subscribe(
+        engine::WeakCall(this, &MainController::HandleFirebaseInitDone));
+    fetchDoneToken_ = firebase.OnRemoteFetchDoneEvent.Subscribe(
+        engine::WeakCall(this, &MainController::InitPluginsAfterRemoteFetchDone));
     if (!firebase.firebaseSettings) {
         // The toolkit has logged its own line; say what it means for the game.
-        Debug::LogError(
-            "Start-up stops here: without the settings asset \"FirebaseSettingsData\" "
-            "(assets/settings/FirebaseSettingsData.json) the remote configuration never becomes ready, "
-            "so no level is loaded. Restore that file.");
+        engine::Application::FailStart(
+            "Start-up stops here: without the settings asset \"FirebaseSettingsData\" (" +
+            engine::Resources::DisplayPathOf("settings", "FirebaseSettingsData") +
+            ") the remote configuration never becomes ready, so no level is loaded. Restore that file.");
     }
 
     if (engine::GameObject* debugPanel = _inGameDebugObj.Get())
@@ -115,7 +115,7 @@ void MainController::DelayInitPlugin() {
     if (LoadingScreenController* loading = LoadingScreenController::instance.Get()) {
         loading->LoadLevel();
     } else {
-        Debug::LogError(
+        engine::Application::FailStart(
             "MainController: there is no loading screen (LoadingScreenController) to load the first "
             "level with; the loading scene must hold one");
     }

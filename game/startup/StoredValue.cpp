@@ -1,8 +1,20 @@
 #include "game/startup/StoredValue.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrefsKeyCatalog.h"
 
 namespace game {
+
+template <class T>
+StoredValue<T>::StoredValue(std::string_view key, Default defaultValue) : key_(key), default_(defaultValue) {
+    if constexpr (std::is_same_v<T, int>) {
+        engine::RegisterPrefsKey(key, engine::PrefType::Int);
+    } else if constexpr (std::is_same_v<T, float>) {
+        engine::RegisterPrefsKey(key, engine::PrefType::Float);
+    } else {
+        engine::RegisterPrefsKey(key, engine::PrefType::String);
+    }
+}
 
 template <class T>
 T StoredValue<T>::Get() const {
@@ -29,6 +41,12 @@ void StoredValue<T>::Set(const T& value) const {
 template class StoredValue<int>;
 template class StoredValue<float>;
 template class StoredValue<std::string>;
+
+StoredBool::StoredBool(std::string_view key, bool defaultValue, BeforeSet beforeSet)
+    : key_(key), default_(defaultValue), beforeSet_(beforeSet) {
+    // Kept as the integers 1 and 0.
+    engine::RegisterPrefsKey(key, engine::PrefType::Int);
+}
 
 bool StoredBool::Get() const {
     return engine::PlayerPrefs::GetInt(key_, default_ ? 1 : 0) == 1;

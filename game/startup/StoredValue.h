@@ -1,8 +1,9 @@
 #pragma once
 // One value of the player's save data, read and written under its key on every access: there is
 // no cache, no load step and no save step (the preference store writes each set through at once).
-// The objects themselves hold only the key and the default, so they are constants:
-//     static constexpr StoredInt level{"keyLevel", 1};
+// The objects themselves hold only the key and the default, so they are constants; making one
+// registers its key and type with engine/platform/PrefsKeyCatalog.h (for the prefs command):
+//     static inline const StoredInt level{"keyLevel", 1};
 //     int l = UserData::level;   UserData::level = l + 1;
 //
 // Booleans are kept as integers: a set writes 1 or 0, and only a stored 1 reads as true (0, 2 or
@@ -21,7 +22,7 @@ public:
     // Defaults of text values are views of string literals, so that the objects are constants.
     using Default = std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T>;
 
-    constexpr StoredValue(std::string_view key, Default defaultValue) : key_(key), default_(defaultValue) {}
+    StoredValue(std::string_view key, Default defaultValue);
 
     T Get() const;
     void Set(const T& value) const;
@@ -53,8 +54,7 @@ public:
     // Runs before the value is written (the switches that take effect at once).
     using BeforeSet = void (*)(bool value);
 
-    constexpr StoredBool(std::string_view key, bool defaultValue, BeforeSet beforeSet = nullptr)
-        : key_(key), default_(defaultValue), beforeSet_(beforeSet) {}
+    StoredBool(std::string_view key, bool defaultValue, BeforeSet beforeSet = nullptr);
 
     bool Get() const;
     void Set(bool value) const;

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <fstream>
 #include <initializer_list>
-#include <regex>
 #include <sstream>
 
 namespace layers {
@@ -97,6 +96,12 @@ const std::vector<Room>& Rooms() {
          {"engine/platform/"},
          [](std::string_view h) { return h.starts_with("curl/"); },
          [](std::string_view n) { return n.starts_with("curl_") || n.starts_with("CURL"); }},
+        {"OpenSSL",
+         {"engine/platform/"},
+         [](std::string_view h) { return h.starts_with("openssl/"); },
+         [](std::string_view n) {
+             return n == "MD5" || StartsWithAny(n, {"EVP_", "MD5_", "OPENSSL_", "SSL_", "ERR_"});
+         }},
     };
     return rooms;
 }
@@ -173,6 +178,31 @@ bool IsIdentifierChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+std::string_view SkipSpaces(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return text;
+}
+
+// "  #  include" at the start of a line (of the text with comments and literals blanked).
+bool IsIncludeDirective(std::string_view line) {
+    line = SkipSpaces(line);
+    if (!line.starts_with('#')) return false;
+    line = SkipSpaces(line.substr(1));
+    return line.starts_with("include") && (line.size() == 7 || !IsIdentifierChar(line[7]));
+}
+
+// The header an include line names, and whether it is quoted ("...") rather than <...>.
+bool IncludedHeader(std::string_view line, std::string& header, bool& quoted) {
+    const size_t open = line.find_first_of("<\"");
+    if (open == std::string_view::npos) return false;
+    quoted = line[open] == '"';
+    const size_t close = line.find(quoted ? '"' : '>', open + 1);
+    if (close == std::string_view::npos) return false;
+    header = std::string(line.substr(open + 1, close - open - 1));
+    return !header.empty();
+}
+
 }  // namespace
 
 std::string CodeOnly(std::string_view text) {
@@ -222,9 +252,6 @@ std::vector<Violation> CheckSource(std::string_view path, std::string_view text,
     std::vector<Violation> found;
     const std::string code = CodeOnly(text);
     const Layer layer = LayerOf(path);
-    static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-    static const std::regex directive(R"(^\s*#\s*include\b)");
-
     std::istringstream rawLines{std::string(text)};
     std::istringstream codeLines{code};
     std::string raw, line;
@@ -235,10 +262,10 @@ std::vector<Violation> CheckSource(std::string_view path, std::string_view text,
             found.push_back({std::string(path), number, std::move(what)});
         };
 
-        std::smatch include;
-        if (std::regex_search(line, directive) && std::regex_search(raw, include, includeLine)) {
-            const std::string header = include[2];
-            const std::string target = ResolveInclude(path, header, include[1] == "\"", exists);
+        std::string header;
+        bool quoted = false;
+        if (IsIncludeDirective(line) && IncludedHeader(raw, header, quoted)) {
+            const std::string target = ResolveInclude(path, header, quoted, exists);
             if (!target.empty()) {
                 const Layer included = LayerOf(target);
                 if (included > layer)

@@ -106,6 +106,11 @@ TEST(LayerRulesTest, ThirdPartyLibrariesStayInTheirRooms) {
         {"engine/platform/PrefsDatabase.cpp", "#include <sqlite3.h>\nsqlite3_open(path, &db);\n", nullptr},
         {"game/startup/Save.cpp", "sqlite3* db;\n", "SQLite belongs to engine/platform"},
         {"engine/core/Http.cpp", "#include <curl/curl.h>\n", "libcurl belongs to engine/platform"},
+        {"engine/platform/Md5.cpp",
+         "#include <openssl/evp.h>\nEVP_Digest(p, n, d, &l, EVP_md5(), nullptr);\n", nullptr},
+        {"toolkit/ads/DeviceUtility.cpp", "#include <openssl/md5.h>\n", "OpenSSL belongs to engine/platform"},
+        {"toolkit/ads/DeviceUtility.cpp", "MD5(bytes, size, out);\n", "names MD5: OpenSSL"},
+        {"game/cat/Cat.cpp", "auto* md = EVP_md5();\n", "names EVP_md5: OpenSSL"},
         // Comments, strings and characters may mention anything.
         {"game/cat/Cat.cpp",
          "// SDL_Init and btVector3 in a comment\n/* glClear\n GL_FLOAT */\nconst char* s = "

@@ -1,14 +1,11 @@
 #include "support/GameProcess.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
+#include "engine/platform/ChildProcess.h"
 
 namespace testsupport {
 
@@ -62,25 +59,6 @@ GameProcess::~GameProcess() {
 }
 
 namespace {
-// Runs `argv` with stdout and stderr going to `outputFile`; returns the exit status.
-int Spawn(const std::vector<std::string>& argv, const fs::path& outputFile) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string ReadWhole(const fs::path& file) {
     std::ifstream in(file);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -105,7 +83,7 @@ GameRun GameProcess::RunProgram(const std::string& binary, const std::vector<std
     std::vector<std::string> argv{binary};
     argv.insert(argv.end(), args.begin(), args.end());
     GameRun run;
-    run.exitCode = Spawn(argv, outFile);
+    run.exitCode = engine::RunChildProcess(argv, outFile);
     run.output = ReadWhole(outFile);
     return run;
 }

@@ -52,4 +52,5 @@ private:
 
 std::vector<LogEntry> ReadLogFile(const std::filesystem::path& file);
 
+
 }  // namespace testsupport

@@ -12,7 +12,7 @@ namespace OrbToolKit {
 struct CommonSettings {
     // Build tooling.
     std::string GameID;
-    std::string BuildInforUrl;
+    std::string BuildInforUrl;  // data key: spelled as the data spells it
     // A production build forces every debug switch below to "disabled".
     bool EnableProductBuild = false;
     bool DisableAllDebugMode = false;

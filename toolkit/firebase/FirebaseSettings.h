@@ -14,6 +14,9 @@
 namespace OrbToolKit {
 
 struct FirebaseSettings {
+    // The asset's name: assets/settings/FirebaseSettingsData.json.
+    static constexpr const char* kAssetName = "FirebaseSettingsData";
+
     bool debugMode = false;
     bool enableFirebase = false;
     bool enableRemoteConfig = false;

@@ -1,7 +1,9 @@
 #include "toolkit/firebase/JsonLinesAnalyticsBackend.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -10,13 +12,19 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace OrbToolKit {
 namespace {
 
-[[maybe_unused]] const bool kFlagRegistered =
-    engine::RegisterFlag({JsonLinesAnalyticsBackend::kFlag, "FILE",
-                          "append every analytics event and user property as one JSON line to FILE"});
+engine::FlagSpec AnalyticsLogFlag() {
+    engine::FlagSpec flag(JsonLinesAnalyticsBackend::kFlag, "FILE",
+                          "append every analytics event and user property as one JSON line to FILE");
+    flag.outputFile = true;
+    return flag;
+}
+
+[[maybe_unused]] const bool kFlagRegistered = engine::RegisterFlag(AnalyticsLogFlag());
 
 nlohmann::ordered_json ToJson(const ParamValue& value) {
     struct Json {
@@ -64,15 +72,46 @@ double RealClock() {
 }  // namespace
 
 JsonLinesAnalyticsBackend::JsonLinesAnalyticsBackend(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    errno = 0;
-    out_.open(file_, std::ios::out | std::ios::app);
-    if (!out_.is_open()) {
-        engine::Debug::LogError("Analytics log: cannot open " + file_.string() + " for appending" +
-                                (errno ? std::string(": ") + std::strerror(errno) : std::string()) +
-                                "; analytics events will not be written to it");
+    // Folders are made only inside the data folder (a settings path such as "logs/events.jsonl");
+    // a path given on the command line must name a folder that exists.
+    if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull(); runtime && file_.has_parent_path()) {
+        const std::filesystem::path inside = file_.parent_path().lexically_relative(runtime->dataDir());
+        std::error_code ec;
+        if (!inside.empty() && *inside.begin() != "..")
+            std::filesystem::create_directories(file_.parent_path(), ec);
     }
+    std::string error;
+    if (!out_.Open(file_, engine::OutputFile::Mode::Append, error)) {
+        engine::Debug::LogError("Analytics log: " + error + "; analytics events will not be written to it");
+        if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull())
+            runtime->NoteOutputFailure("the analytics log cannot be written: " + error);
+    }
+}
+
+std::string JsonLinesAnalyticsBackend::InstallId() {
+    std::string id = engine::PlayerPrefs::GetString(kInstallIdKey);
+    if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+    std::random_device device;
+    id.clear();
+    for (int i = 0; i < 4; ++i) {
+        char word[9];
+        std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(device()));
+        id += word;
+    }
+    engine::PlayerPrefs::SetString(kInstallIdKey, id);
+    return id;
+}
+
+void JsonLinesAnalyticsBackend::WriteRun(const UserActiveData& activity, bool firstOpen,
+                                         const engine::DateTime& today) {
+    nlohmann::ordered_json line;
+    line["t"] = RealClock();
+    line["run"] = {{"install", InstallId()},
+                   {"session", activity.UserActiveSession},
+                   {"day", activity.UserActiveDay},
+                   {"firstOpen", firstOpen},
+                   {"date", today.ToIso8601().substr(0, 10)}};
+    WriteLine(Dump(line));
 }
 
 void JsonLinesAnalyticsBackend::LogEvent(const std::string& name, const ParamMap& params) {
@@ -105,14 +144,13 @@ void JsonLinesAnalyticsBackend::SetUserProperty(const std::string& name, const s
 }
 
 void JsonLinesAnalyticsBackend::WriteLine(const std::string& line) {
-    if (!out_.is_open() || writeFailed_) return;
-    out_ << line << '\n';
-    out_.flush();
-    if (!out_) {
+    if (!out_.isOpen() || !out_.error().empty()) return;
+    if (!out_.Write(line + '\n')) {
         // Said once: a full disk would otherwise repeat it for every event.
-        writeFailed_ = true;
-        engine::Debug::LogError("Analytics log: writing to " + file_.string() +
-                                " failed; later analytics events will not be written to it");
+        const std::string what = "writing the analytics log " + file_.string() + " failed: " + out_.error();
+        engine::Debug::LogError("Analytics log: " + what +
+                                "; later analytics events will not be written to it");
+        if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull()) runtime->NoteOutputFailure(what);
     }
 }
 

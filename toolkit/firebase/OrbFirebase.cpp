@@ -1,15 +1,21 @@
 #include "toolkit/firebase/OrbFirebase.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReading.h"
+#include "engine/core/NameSuggestion.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakCall.h"
+#include "engine/math/Mathf.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/WallClock.h"
 #include "toolkit/common/OrbCommon.h"
@@ -20,6 +26,7 @@
 #include "toolkit/firebase/OrbFirebaseData.h"
 #include "toolkit/firebase/OrbLevelTracking.h"
 #include "toolkit/firebase/OrbRemoteConfig.h"
+#include "toolkit/firebase/OrbRemoteConfigKey.h"
 
 namespace OrbToolKit {
 
@@ -32,7 +39,7 @@ ENGINE_RESET_STATIC(OrbFirebase::initialized, false);
 
 namespace {
 
-constexpr const char* kSettingsAssetName = "FirebaseSettingsData";
+constexpr const char* kSettingsAssetName = FirebaseSettings::kAssetName;
 constexpr const char* kNotificationPermission = "android.permission.POST_NOTIFICATIONS";
 
 }  // namespace
@@ -91,10 +98,23 @@ void OrbFirebase::AddAnalytics() {
             JsonLinesAnalyticsBackend::ConfiguredFile(*firebaseSettings)) {
         auto backend = std::make_shared<JsonLinesAnalyticsBackend>(*file);
         if (backend->isOpen()) engine::Debug::Log("Analytics log: appending events to " + file->string());
+        backend->WriteRun(userActiveData, IsUserFirstOpen, engine::WallClock::Today());
         added->SetBackend(std::move(backend));
     }
     analytics = added;
 }
+
+namespace {
+// Every key some configuration knows: the shipped defaults and the toolkit's parameter names.
+std::vector<std::string> KnownConfigurationKeys(const FirebaseSettings& settings) {
+    std::vector<std::string> keys;
+    for (const CustomRemoteConfig& entry : settings.CustomRemoteConfigs)
+        keys.push_back(entry.key);
+    for (const auto& parameter : engine::EnumMembers<OrbRemoteConfigKey>())
+        keys.push_back(parameter.name);
+    return keys;
+}
+}  // namespace
 
 void OrbFirebase::AddRemoteConfig() {
     OrbRemoteConfig* added = gameObject()->AddComponent<OrbRemoteConfig>();
@@ -103,11 +123,23 @@ void OrbFirebase::AddRemoteConfig() {
     // The command line's --set pairs, in their order, ahead of anything the game registers before
     // the merge. A pair the store refuses is reported whatever the debug switch says: the person
     // who typed it expects it to take effect.
+    const std::vector<std::string> known = KnownConfigurationKeys(*firebaseSettings);
     for (const auto& [key, value] : engine::Runtime::Current().options().settings) {
-        if (!added->SetRuntimeCustomConfig(key, value))
+        const std::string pair = engine::TextExcerpt(key) + "=" + engine::TextExcerpt(value);
+        if (!added->SetRuntimeCustomConfig(key, value)) {
             engine::Debug::LogWarning(
-                "OrbFirebase: --set " + key + "=" + value + " is ignored: " +
+                "OrbFirebase: --set " + pair + " is ignored: " +
                 (key.empty() ? "the key is empty" : "the key was set earlier on the command line"));
+        } else if (std::find(known.begin(), known.end(), key) == known.end()) {
+            // Kept (code may read a key of its own), but a typo would otherwise change nothing
+            // without a word.
+            const std::optional<std::string> meant = engine::ClosestName(key, known);
+            engine::Debug::LogWarning("OrbFirebase: --set " + pair + ": no configuration has the key '" +
+                                      engine::TextExcerpt(key) + "' (neither the CustomRemoteConfigs of " +
+                                      engine::Resources::DisplayPathOf("settings", kSettingsAssetName) +
+                                      " nor the toolkit's parameters)" +
+                                      (meant ? "; did you mean '" + *meant + "'?" : ""));
+        }
     }
     remoteConfig = added;
 }
@@ -167,11 +199,11 @@ bool OrbFirebase::ImportData() {
 }
 
 void OrbFirebase::CalculateUserActive() {
-    userActiveData.UserActiveSession += 1;
+    userActiveData.UserActiveSession = engine::Mathf::SaturatingAdd(userActiveData.UserActiveSession, 1);
     const engine::DateTime today = engine::WallClock::Today();
     const bool neverStarted = userActiveData.LastActiveDateTime == engine::DateTime::MinValue();
     if (!neverStarted && today > userActiveData.LastActiveDateTime) {
-        userActiveData.UserActiveDay += 1;
+        userActiveData.UserActiveDay = engine::Mathf::SaturatingAdd(userActiveData.UserActiveDay, 1);
         IsUserActiveDayChange = true;
     }
     if (neverStarted) {
@@ -231,16 +263,10 @@ void OrbFirebase::CheckVersionAndroid(bool enabelCheck) {
     // a device), so the API level is the only test.
     if (GetSDKLevel() < kNotificationPermissionApiLevel) return;
     if (OrbAnalytics* facade = analytics.Get()) facade->LogEvent("permission_view");
-    engine::Ref<OrbFirebase> self(this);
-    engine::AndroidBridge::RequestPermission(kNotificationPermission,
-                                             {[self](const std::string& permission) {
-                                                  if (self)
-                                                      self->PermissionCallbacks_PermissionGranted(permission);
-                                              },
-                                              [self](const std::string& permission) {
-                                                  if (self)
-                                                      self->PermissionCallbacks_PermissionDenied(permission);
-                                              }});
+    engine::AndroidBridge::RequestPermission(
+        kNotificationPermission,
+        {engine::WeakCall(this, &OrbFirebase::PermissionCallbacks_PermissionGranted),
+         engine::WeakCall(this, &OrbFirebase::PermissionCallbacks_PermissionDenied)});
 }
 
 void OrbFirebase::PermissionCallbacks_PermissionGranted(const std::string& permissionName) {

@@ -1,6 +1,7 @@
 #include "toolkit/firebase/OrbFirebaseData.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrefsKeyCatalog.h"
 #include "toolkit/firebase/OrbFirebaseDataKey.h"
 
 namespace OrbToolKit {
@@ -9,6 +10,18 @@ namespace {
 std::string_view Key(OrbFirebaseDataKey key) {
     return engine::EnumName(key);
 }
+
+// The types these keys are read as, for the prefs command's warnings.
+[[maybe_unused]] const bool kKeysRegistered = [] {
+    for (const OrbFirebaseDataKey key :
+         {OrbFirebaseDataKey::requestPermissionAndroid13, OrbFirebaseDataKey::propertyDay,
+          OrbFirebaseDataKey::propertySession, OrbFirebaseDataKey::propertyLevel})
+        engine::RegisterPrefsKey(Key(key), engine::PrefType::Int);
+    for (const OrbFirebaseDataKey key :
+         {OrbFirebaseDataKey::propertyMode, OrbFirebaseDataKey::OrbFirebaseUserActive})
+        engine::RegisterPrefsKey(Key(key), engine::PrefType::String);
+    return true;
+}();
 
 }  // namespace
 

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
-#include "engine/platform/Http.h"
+#include "toolkit/common/InternetCheck.h"
 #include "toolkit/common/OrbCommonConfig.h"
 #include "toolkit/common/OrbDebugLog.h"
 #include "toolkit/firebase/FirebaseSettings.h"
@@ -34,6 +36,17 @@ void OrbRemoteConfig::Initialize() {
         MergeFrom(settings->CustomRemoteConfigs, "ERROR: Editor Remote Config Duplicate Key ");
         NotificationPermissionsAndroid = settings->notificationPermissionsAndroid;
     }
+}
+
+std::optional<std::string> OrbRemoteConfig::LocalValue(const std::string& key) {
+    for (const auto& [name, value] : engine::Runtime::Current().options().settings)
+        if (name == key) return value;
+    std::string error;
+    const auto settings = engine::Resources::TryLoad<FirebaseSettings>(FirebaseSettings::kAssetName, error);
+    if (!settings) return std::nullopt;
+    for (const CustomRemoteConfig& entry : settings->CustomRemoteConfigs)
+        if (entry.key == key) return entry.value;
+    return std::nullopt;
 }
 
 void OrbRemoteConfig::MergeFrom(const std::vector<CustomRemoteConfig>& source, const char* duplicateMessage) {
@@ -133,23 +146,10 @@ std::string OrbRemoteConfig::GetStringCustomConfig(const std::string& key) {
 // ---- internet check --------------------------------------------------------------------------
 
 engine::Coroutine OrbRemoteConfig::CheckInternetConnection(std::function<void(bool)> syncResult) {
-    const std::vector<std::string>& addresses = OrbCommonConfig::DomainsCheckInternet;
-    if (addresses.empty()) {
+    if (OrbCommonConfig::DomainsCheckInternet.empty())
         engine::Debug::LogError(
             "OrbRemoteConfig: no internet-check address is configured; reporting no internet");
-        if (syncResult) syncResult(false);
-        co_return;
-    }
-    // The answer lands in state shared with the request, so a routine stopped early leaves the
-    // request nothing to write into but this small block, which it releases when it completes.
-    auto answer = std::make_shared<std::optional<bool>>();
-    engine::Http::Get(addresses.front(), kInternetCheckTimeoutSeconds,
-                      [answer](const engine::HttpResult& result) { *answer = result.ok; });
-    // A named awaitable: temporaries inside a co_await expression do not survive the suspension
-    // reliably with every compiler.
-    const engine::WaitUntil answered{[answer] { return answer->has_value(); }};
-    co_await answered;
-    if (syncResult) syncResult(**answer);
+    co_await CheckFirstInternetAddress(kInternetCheckTimeoutSeconds, std::move(syncResult));
 }
 
 // ---- debug lines -----------------------------------------------------------------------------

@@ -30,6 +30,11 @@ public:
     // OrbFirebase::Initialize has created it. Valid for the current call.
     static OrbRemoteConfig* Instance();
 
+    // The value `key` has once the start-up merge has run, read straight from its sources (the
+    // command line's --set pairs, then the settings asset's defaults), for code that runs without
+    // the start-up chain (a level started on its own). Nullopt when neither has the key.
+    static std::optional<std::string> LocalValue(const std::string& key);
+
     // Gates every debug line of the store (the toolkit debug switch).
     bool EnableDebug = false;
     // From the settings asset; kept for callers, the store does not consult it.

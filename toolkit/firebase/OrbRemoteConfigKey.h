@@ -22,7 +22,7 @@ enum class OrbRemoteConfigKey {
     hide_banner_when_show_appopen = 12,
     hide_banner_when_show_interstitial = 13,
     hide_banner_when_show_rewarded = 14,
-    interval_beetween_collasible_banner = 15,
+    interval_beetween_collasible_banner = 15,  // data key: spelled as the data spells it
     mrec_position = 16,
     interval_interstitial_from_start = 17,
     interval_between_interstitial = 18,

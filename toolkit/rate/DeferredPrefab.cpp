@@ -18,8 +18,8 @@ engine::Prefab DeferredPrefab::Load(std::string& error) const {
 }  // namespace OrbToolKit
 
 bool engine::FieldCodec<OrbToolKit::DeferredPrefab>::Read(OrbToolKit::DeferredPrefab& out,
-                                                          const nlohmann::json& value, engine::LoadContext&,
-                                                          std::string& error) {
+                                                          const nlohmann::json& value,
+                                                          engine::LoadContext& context, std::string& error) {
     if (value.is_null()) {
         out.name.clear();
         return true;
@@ -30,6 +30,7 @@ bool engine::FieldCodec<OrbToolKit::DeferredPrefab>::Read(OrbToolKit::DeferredPr
         error = "'" + name + "' is not a valid prefab name";
         return false;
     }
+    context.NoteDeferredPrefab(name);
     out.name = std::move(name);
     return true;
 }

@@ -11,7 +11,7 @@ namespace OrbToolKit {
 struct DisplayConditions {
     // Session condition: at least `minSessiosnCount` app sessions counted by the prompt.
     bool useSessionsCount = false;
-    int minSessiosnCount = 0;
+    int minSessiosnCount = 0;  // data key: spelled as the data spells it
     // Level condition: first at `firstLevelShowRate`, then every `numberLevelBetweenShowRate`
     // levels after the level it last passed at.
     bool useLevelCount = false;

@@ -1,10 +1,21 @@
 #include "toolkit/rate/SaveValues.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrefsKeyCatalog.h"
 
 namespace OrbToolKit {
 
 namespace {
+// The types these keys are read as, for the prefs command's warnings.
+[[maybe_unused]] const bool kKeysRegistered = [] {
+    for (const std::string_view key :
+         {SaveValues::nrOfSessionsFile, SaveValues::isOrbRated, SaveValues::nativeRatedKey,
+          SaveValues::lastLevelShowRateKey, SaveValues::levelRatedKey})
+        engine::RegisterPrefsKey(key, engine::PrefType::Int);
+    return true;
+}();
+
 bool GetFlag(std::string_view key) {
     return engine::PlayerPrefs::GetInt(key, 0) == 1;
 }
@@ -18,7 +29,7 @@ int SaveValues::GetNumberOfSessions() {
 }
 
 void SaveValues::IncreaseNumberOfSessions() {
-    engine::PlayerPrefs::SetInt(nrOfSessionsFile, GetNumberOfSessions() + 1);
+    engine::PlayerPrefs::SetInt(nrOfSessionsFile, engine::Mathf::SaturatingAdd(GetNumberOfSessions(), 1));
 }
 
 bool SaveValues::isRated() {

@@ -194,8 +194,8 @@ SceneRenderer::Impl::~Impl() {
         glDeleteRenderbuffers(1, &target.depth);
     }
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
-    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
-    if (spriteVbo) glDeleteBuffers(1, &spriteVbo);
+    if (!streamBuffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(streamBuffers.size()), streamBuffers.data());
     if (spriteVao) glDeleteVertexArrays(1, &spriteVao);
 }
 
@@ -209,19 +209,10 @@ bool SceneRenderer::Impl::Initialise(std::string& error) {
     for (int i = 0; i < kMeshVariants; ++i)
         if (!meshPrograms[i].Build(kMeshVertex, kMeshFragment, variants[i], error)) return false;
     if (!spriteProgram.Build(kSpriteVertex, kSpriteFragment, "", error)) return false;
-    glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &spriteVao);
-    glGenBuffers(1, &spriteVbo);
     glBindVertexArray(spriteVao);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    for (int a = 0; a <= 2; ++a)
+        glEnableVertexAttribArray(a);
     glBindVertexArray(0);
     whiteTexture = Upload(Bitmap(2, 2, {255, 255, 255, 255}), false, false);
     return true;
@@ -329,18 +320,11 @@ GlMesh* SceneRenderer::Impl::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    // The instance attributes come from the shared instance buffer.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(3 + c);
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
-        glVertexAttribDivisor(3 + c, 1);
+    // The instance attributes step once per instance; each draw points them at its own buffer.
+    for (int a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
     }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                          reinterpret_cast<void*>(offsetof(MeshInstance, color)));
-    glVertexAttribDivisor(7, 1);
     glBindVertexArray(0);
     gl.indexCount = static_cast<GLsizei>(indices.size());
     gl.version = mesh.version();
@@ -378,6 +362,35 @@ GLuint SceneRenderer::Impl::RenderTextureByName(const std::string& name) {
     return 0;
 }
 
+GLuint SceneRenderer::Impl::StreamBuffer(const void* data, size_t bytes) {
+    // A software renderer queues a frame's draws and rasterizes them later: refilling a buffer that
+    // a queued draw still reads forces it to rasterize everything queued so far first. So every
+    // draw of a frame gets a buffer of its own, and the pool is reused from the next frame on.
+    if (streamNext == streamBuffers.size()) {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        streamBuffers.push_back(buffer);
+    }
+    const GLuint buffer = streamBuffers[streamNext++];
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    return buffer;
+}
+
+void SceneRenderer::Impl::DrawMeshInstances(const GlMesh& mesh, const MeshInstance* instances, size_t count) {
+    glBindVertexArray(mesh.vao);
+    StreamBuffer(instances, count * sizeof(MeshInstance));
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    stats.drawCalls += 1;
+    stats.triangles += static_cast<int>(mesh.indexCount / 3 * count);
+}
+
 void SceneRenderer::Impl::DrawSprites(const std::vector<SpriteVertex>& vertices, GLuint texture,
                                       const Matrix4x4& viewProj) {
     if (vertices.empty()) return;
@@ -387,9 +400,12 @@ void SceneRenderer::Impl::DrawSprites(const std::vector<SpriteVertex>& vertices,
     glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
     glUniform1i(spriteProgram.texture, 0);
     glBindVertexArray(spriteVao);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SpriteVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
+    StreamBuffer(vertices.data(), vertices.size() * sizeof(SpriteVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     glBindVertexArray(0);
     stats.drawCalls += 1;
@@ -440,6 +456,7 @@ void SceneRenderer::DrawFrame() {
     if (!impl_) return;
     Impl& gl = *impl_;
     gl.stats = {};
+    gl.streamNext = 0;
     ++gl.frame;
     const Rect viewport = gl.Viewport();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -73,8 +73,10 @@ struct SceneRenderer::Impl {
     static constexpr int kOutlineVariant = 4;
     GlProgram meshPrograms[kMeshVariants];
     GlProgram spriteProgram;
-    GLuint instanceBuffer = 0;
-    GLuint spriteVao = 0, spriteVbo = 0;
+    GLuint spriteVao = 0;
+    // Vertex and instance data of this frame's draws, one buffer each (see StreamBuffer).
+    std::vector<GLuint> streamBuffers;
+    size_t streamNext = 0;
     std::unordered_map<const Mesh*, GlMesh> meshes;
     std::map<std::string, GLuint, std::less<>> namedTextures;  // material textures and sprites
     std::map<uint64_t, GLuint> atlasTextures;
@@ -104,6 +106,10 @@ struct SceneRenderer::Impl {
     // The GL texture of a render texture named `name` (RawImage), or 0.
     GLuint RenderTextureByName(const std::string& name);
 
+    // A buffer no other draw of this frame uses, bound to GL_ARRAY_BUFFER and filled with `data`.
+    GLuint StreamBuffer(const void* data, size_t bytes);
+    // Draws `count` instances of `mesh` with the current program; counts the call.
+    void DrawMeshInstances(const GlMesh& mesh, const MeshInstance* instances, size_t count);
     // Draws `vertices` (triangles) with the sprite program; counts the call.
     void DrawSprites(const std::vector<SpriteVertex>& vertices, GLuint texture, const Matrix4x4& viewProj);
 

@@ -265,14 +265,7 @@ void SceneRenderer::Impl::RenderCamera(Camera& camera, bool toScreen) {
         glUniform4f(p.outlineColor, look.outlineColor.r, look.outlineColor.g, look.outlineColor.b, 1);
     };
     auto draw = [&](GlMesh& mesh, const MeshInstance* instances, size_t count) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances,
-                     GL_STREAM_DRAW);
-        glBindVertexArray(mesh.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(count));
-        stats.drawCalls += 1;
-        stats.triangles += static_cast<int>(mesh.indexCount / 3 * count);
+        DrawMeshInstances(mesh, instances, count);
     };
 
     // Opaque: outlines first (front faces culled, pushed out), then the surfaces.

@@ -54,12 +54,27 @@ TEST(CommandLineTest, OptionsReachTheRunSettings) {
     EXPECT_EQ(o.runtime.settings[0].first, "level_config");
     EXPECT_EQ(o.runtime.settings[0].second, "[\"Level3\",\"Level1\"]");
     EXPECT_EQ(o.runtime.settings[1].second, "true");
-    EXPECT_TRUE(o.runtime.offline);
+    EXPECT_EQ(o.network, RuntimeOptions::Network::Offline);
     EXPECT_EQ(o.runtime.screenWidth, 1920);
     EXPECT_EQ(o.runtime.screenHeight, 1080);
     EXPECT_EQ(o.runtime.randomSeed, 7u);
     EXPECT_EQ(*o.wallClock, "2026-12-24T10:00:00");
     EXPECT_EQ(o.runtime.flags.at("--test-only-flag"), "x.jsonl");
+}
+
+TEST(CommandLineTest, NetworkModes) {
+    for (const auto& [word, mode] : {std::pair{"real", RuntimeOptions::Network::Real},
+                                     std::pair{"online", RuntimeOptions::Network::Online},
+                                     std::pair{"offline", RuntimeOptions::Network::Offline}}) {
+        AppOptions o;
+        ASSERT_TRUE(ParseCommandLine({"--network", word}, o).ok) << word;
+        EXPECT_EQ(o.network, mode) << word;
+    }
+    AppOptions o;
+    EXPECT_FALSE(o.network) << "unset: each loop takes its own default";
+    const ParseResult bad = ParseCommandLine({"--network", "wifi"}, o);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("'wifi' is not real, online or offline"), std::string::npos) << bad.error;
 }
 
 TEST(CommandLineTest, PlainNumbersAreReadExactly) {

@@ -104,6 +104,27 @@ TEST(ExecutableTest, PrefsCommandReadsAndWritesTheSaveData) {
     }
     EXPECT_EQ(game.Prefs({"get", "keyLevel"}).output, "12\n") << "a refused set changes nothing";
 
+    // Stored as asked, but a type the game does not read the key as is worth a warning.
+    GameRun mistyped = game.Prefs({"set", "keyLevel", "float", "2.5"});
+    EXPECT_EQ(mistyped.exitCode, 0) << mistyped.output;
+    EXPECT_NE(
+        mistyped.output.find("warning: the game reads 'keyLevel' as an int, so it will not see this float"),
+        std::string::npos)
+        << mistyped.output;
+    EXPECT_EQ(game.Prefs({"get", "keyLevel"}).output, "2.5\n");
+    for (const std::vector<std::string>& fine : {std::vector<std::string>{"set", "keyLevel", "int", "3"},
+                                                 {"set", "keySound", "int", "0"},
+                                                 {"set", "OrbFirebaseUserActive", "string", "{}"},
+                                                 {"set", "NrOfSessions", "int", "4"},
+                                                 {"set", "someToolsOwnKey", "float", "1"}}) {
+        GameRun run = game.Prefs(fine);
+        EXPECT_EQ(run.exitCode, 0) << fine[1];
+        EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+    }
+    GameRun toolkitKey = game.Prefs({"set", "NrOfSessions", "string", "four"});
+    EXPECT_NE(toolkitKey.output.find("the game reads 'NrOfSessions' as an int"), std::string::npos)
+        << toolkitKey.output;
+
     EXPECT_EQ(game.Prefs({"delete", "keyLevel"}).exitCode, 0);
     EXPECT_EQ(game.Prefs({"get", "keyLevel"}).exitCode, 1);
     EXPECT_EQ(game.Prefs({"reset"}).exitCode, 0);

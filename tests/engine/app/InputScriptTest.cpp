@@ -2,6 +2,7 @@
 // events spelled out, every malformed script refused with its event index, and the recorder's
 // output replaying to the same input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,26 @@ TEST_F(InputScriptTest, CompositeEventsSpellOutTheirPresses) {
                                                     {38, "keyUp Return"}}));
 }
 
+// Records the application events every component hears.
+class AppEventProbe : public Component {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void OnApplicationPause(bool paused) override { heard->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { heard->push_back(focused ? "focus" : "unfocus"); }
+};
+
+TEST_F(InputScriptTest, BackgroundTakesTheAppAwayAndBringsItBackAsAPhoneDoes) {
+    std::vector<std::string> heard;
+    GameObject::Create("Probe")->AddComponent<AppEventProbe>()->heard = &heard;
+    player.Play(MustParse(R"([{"t": 0.1, "background": 1.5}])"));
+    RunFor(0.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"unfocus", "pause"}));
+    RunFor(1.3);
+    EXPECT_EQ(heard.size(), 2u) << "still away";
+    RunFor(0.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
+}
+
 TEST_F(InputScriptTest, StickOptionsMoveThePressPointAndScaleTheDrag) {
     InputScriptOptions options;
     options.stickOrigin = Vector2(200, 300);
@@ -154,7 +175,9 @@ struct Malformed {
 TEST(InputScriptParse, MalformedScriptsAreRefusedWithTheEventAndTheProblem) {
     const std::vector<Malformed> cases = {
         {R"({"t": 1})", "an input script is a JSON list of events, not object"},
-        {R"([{"t": 1, "down": [1, 2]},)", "not valid JSON: "},
+        {R"([{"t": 1, "down": [1, 2]},)", "not valid JSON (parse error at line 1, column 27"},
+        // A number too large for a double used to abort the program.
+        {R"([{"t": 1e400, "down": [1, 2]}])", "not valid JSON (number overflow parsing '1e400')"},
         {R"([5])", "event [0]: not an object (each event is {\"t\": seconds, <action>: ...})"},
         {R"([{"down": [1, 2]}])", "event [0]: missing \"t\" (seconds since the script started)"},
         {R"([{"t": "1", "down": [1, 2]}])", "event [0]: \"t\" must be a number of seconds >= 0, not \"1\""},
@@ -164,11 +187,14 @@ TEST(InputScriptParse, MalformedScriptsAreRefusedWithTheEventAndTheProblem) {
         {R"([{"t": 1}])",
          "event [0]: no action: give one of \"down\", \"move\", \"up\", \"cancel\", \"keyDown\", \"keyUp\", "
          "\"key\", "
-         "\"tap\", \"stick\", \"drag\""},
+         "\"tap\", \"stick\", \"drag\", \"background\""},
         {R"([{"t": 1, "down": [1, 2], "up": [1, 2]}])",
          "event [0]: more than one action (\"down\" and \"up\")"},
         {R"([{"t": 1, "dwn": [1, 2]}])", "event [0]: unknown field \"dwn\" (actions are \"down\", "},
         {R"([{"t": 1, "down": [1]}])", "event [0]: \"down\" must be a point [x, y], not [1]"},
+        {R"([{"t": 1, "background": true}])",
+         "event [0]: \"background\" must be the seconds the app stays away (>= 0), not true"},
+        {R"([{"t": 1, "background": 2, "for": 1}])", "event [0]: \"for\" does not apply to \"background\""},
         {R"([{"t": 1, "tap": ["a", 2]}])", "event [0]: \"tap\" must be a point [x, y], not [\"a\",2]"},
         {R"([{"t": 1, "tap": [1, 2], "pointer": -1}])",
          "event [0]: \"pointer\" must be a whole number from 0 to 1000, not -1"},
@@ -241,8 +267,14 @@ TEST_F(InputScriptTest, StartInputScriptNamesTheFileInItsErrors) {
     const auto dir = runtime().dataDir();
     std::string error;
     EXPECT_FALSE(StartInputScript(runtime(), dir / "missing.json", error));
-    EXPECT_EQ(error, "input script " + (dir / "missing.json").string() +
-                         ": cannot be read (missing or not readable)");
+    EXPECT_EQ(error, "input script " + (dir / "missing.json").string() + ": file not found");
+
+    // Read for ever before: a device or a FIFO is no script.
+    ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    EXPECT_FALSE(StartInputScript(runtime(), "/dev/zero", error));
+    EXPECT_EQ(error, "input script /dev/zero: it is a device, not a regular file");
+    EXPECT_FALSE(StartInputScript(runtime(), dir / "fifo.json", error));
+    EXPECT_EQ(error, "input script " + (dir / "fifo.json").string() + ": it is a FIFO, not a regular file");
 
     std::ofstream(dir / "bad.json") << R"([{"t": 0, "tap": [1, 2]}, {"t": 1, "tap": 3}])";
     EXPECT_FALSE(StartInputScript(runtime(), dir / "bad.json", error));

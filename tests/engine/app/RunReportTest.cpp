@@ -71,11 +71,13 @@ TEST_F(RunReportTest, WriteRunReportWritesTheFileOrSaysWhyNot) {
     ASSERT_TRUE(WriteRunReport(file, runtime(), error)) << error;
     std::ifstream in(file);
     EXPECT_EQ(nlohmann::json::parse(in), BuildRunReport(runtime()));
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("report.json."), std::string::npos) << entry.path();
 
     const auto nowhere = runtime().dataDir() / "missing" / "report.json";
     EXPECT_FALSE(WriteRunReport(nowhere, runtime(), error));
-    EXPECT_EQ(error, "cannot write the run report " + nowhere.string());
+    EXPECT_EQ(error, "cannot write " + nowhere.string() + ": the folder " + nowhere.parent_path().string() +
+                         " does not exist");
 }
 
 }  // namespace

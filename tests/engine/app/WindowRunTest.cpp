@@ -65,7 +65,8 @@ TEST(WindowRunTest, AScreenshotThatCannotBeWrittenFailsAndNamesTheFile) {
     const fs::path shot = game.root() / "no-such-folder" / "shot.png";
     GameRun run = game.Run({"--headless", "--frames", "2", "--screen", "90x160", "--screenshot",
                             shot.string(), "--data-dir", game.dataDir().string()});
-    EXPECT_EQ(run.exitCode, 1);
+    // Checked before the run starts, like every file the run is asked to write.
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("--screenshot: cannot write " + shot.string()), std::string::npos)
         << run.output;
 }

@@ -5,11 +5,12 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
-#include "support/TestHttpServer.h"
 #include "support/RuntimeFixture.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -156,6 +157,83 @@ TEST_F(HttpClientTest, OfflineFailsAtOnceWithoutTouchingTheNetwork) {
     EXPECT_TRUE(Fetch(server.Url("/ping")).ok);
 }
 
+// A client timed by a clock (a headless run's): every answer is applied at its moment of that
+// clock, however soon or late it really came.
+class ScheduledHttpTest : public ::testing::Test {
+protected:
+    ScheduledHttpTest() { EXPECT_TRUE(server.Start()); }
+    std::unique_ptr<HttpClient> MakeClient(engine::HttpClientOptions::Transport transport) {
+        engine::HttpClientOptions options;
+        options.transport = transport;
+        options.clock = [this] { return now; };
+        options.latencySeconds = 0.1;
+        return std::make_unique<HttpClient>(queue, nullptr, options);
+    }
+    // Lets the real clock run, so that what the server has answered by then has arrived.
+    static void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+    TestHttpServer server;
+    std::shared_ptr<MainThreadQueue> queue = std::make_shared<MainThreadQueue>();
+    double now = 0;
+    std::vector<std::string> applied;  // "<body or error>@<clock>"
+    engine::HttpClient::Callback Record() {
+        return [this](const HttpResult& r) {
+            applied.push_back((r.ok ? r.body : r.error) + "@" + std::to_string(now));
+        };
+    }
+};
+
+TEST_F(ScheduledHttpTest, AnswersAreAppliedAtTheirMomentInTheOrderSent) {
+    server.SetResponse("/slow", {200, "slow", 0.3});
+    server.SetResponse("/fast", {200, "fast"});
+    auto client = MakeClient(engine::HttpClientOptions::Transport::Network);
+    client->Get(server.Url("/slow"), 5.0, Record());
+    client->Get(server.Url("/fast"), 5.0, Record());
+    Wait(0.05);
+    now = 0.05;
+    client->DeliverDue();
+    EXPECT_TRUE(applied.empty()) << "the fast answer has come, but its moment has not";
+    now = 0.1;
+    client->DeliverDue();  // waits for the slow one
+    EXPECT_EQ(applied, (std::vector<std::string>{"slow@0.100000", "fast@0.100000"}));
+    EXPECT_EQ(client->inFlightCount(), 0);
+}
+
+TEST_F(ScheduledHttpTest, ATimeOutIsAppliedWhenItsTimeOutHasPassedOnTheClock) {
+    server.SetResponse("/hang", {200, "never", 60.0});
+    auto client = MakeClient(engine::HttpClientOptions::Transport::Network);
+    client->Get(server.Url("/hang"), 0.3, Record());
+    for (const double t : {0.1, 0.2}) {
+        now = t;
+        client->DeliverDue();
+        EXPECT_TRUE(applied.empty()) << t;
+    }
+    now = 0.3;
+    client->DeliverDue();
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].rfind("timed out", 0), 0u) << applied[0];
+    EXPECT_NE(applied[0].find("@0.300000"), std::string::npos) << applied[0];
+}
+
+TEST_F(ScheduledHttpTest, TheStandInAnswersEveryWebAddressWithoutTheNetwork) {
+    server.SetResponse("/ping", {200, "pong"});
+    auto client = MakeClient(engine::HttpClientOptions::Transport::StandIn);
+    client->Get(server.Url("/ping"), 5.0, Record());
+    client->Get("http://no-such-host.invalid/generate_204", 5.0, Record());
+    client->Get("file:///etc/passwd", 5.0, Record());
+    now = 0.02;
+    client->DeliverDue();
+    EXPECT_EQ(applied,
+              std::vector<std::string>{"not an http or https address: \"file:///etc/passwd\"@0.020000"})
+        << "a refusal comes at once";
+    now = 0.1;
+    client->DeliverDue();
+    EXPECT_EQ(applied.size(), 3u);
+    EXPECT_EQ(applied[1], "@0.100000");
+    EXPECT_EQ(applied[2], "@0.100000");
+    EXPECT_EQ(server.RequestCount("/ping"), 0) << "the stand-in never leaves the machine";
+}
+
 class HttpFacadeTest : public testsupport::RuntimeFixture {};
 
 TEST_F(HttpFacadeTest, ResultArrivesInALaterFrameAndFlightModeCutsRequestsOff) {
@@ -184,7 +262,11 @@ TEST(HttpShutdownTest, EndingTheRuntimeAbortsRequestsAndDropsTheirCallbacks) {
     {
         engine::Runtime runtime;
         engine::Http::Get(server.Url("/hang"), 60.0, [&](const HttpResult&) { called = true; });
-        ASSERT_TRUE(runtime.RunUntil([&] { return server.RequestCount("/hang") == 1; }, 1e6));
+        // Waits on the real clock only: a frame at the answer's moment would wait for it.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (server.RequestCount("/hang") == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(server.RequestCount("/hang"), 1);
     }  // must not wait out the 60 s, nor call back into a Runtime that is gone
     EXPECT_FALSE(called);
 }

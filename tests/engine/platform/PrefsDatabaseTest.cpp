@@ -18,7 +18,10 @@
 #include <iterator>
 #include <set>
 
+#include "engine/platform/ChildProcess.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/ChildCheck.h"
+#include "support/GameProcess.h"
 #include "support/RuntimeFixture.h"
 
 extern char** environ;
@@ -451,28 +454,10 @@ INSTANTIATE_TEST_SUITE_P(Companions, PrefsStrayCompanionTest,
 // Runs `check` in a child process without root's power to write anywhere, so that a folder's
 // permissions hold for it; returns what the child reported (empty when every check held).
 std::string RunUnprivileged(const std::function<std::string()>& check) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        std::string failure;
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) failure = "cannot drop root";
-        if (failure.empty()) failure = check();
-        if (failure.empty()) failure = "ok";
-        if (write(fds[1], failure.data(), failure.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (report == "ok") return "";
-    return report.empty() ? "the child process failed" : report;
+    return testsupport::RunInChild([&] {
+        const std::string failure = testsupport::DropRoot();
+        return failure.empty() ? check() : failure;
+    });
 }
 
 TEST_F(PrefsDatabaseTest, ReadOnlyFolderLoadsItsValuesAndSaysChangesStayInMemory) {
@@ -577,22 +562,11 @@ TEST(PrefsConcurrentStart, EveryFirstStartStoresItsValue) {
         fs::remove_all(folder);
         std::vector<pid_t> children;
         for (int i = 0; i < kProcesses; ++i) {
-            std::vector<std::string> args{
-                CATGETAWAY_BINARY,         "prefs", "--data-dir",     folder.string(), "set",
-                "key" + std::to_string(i), "int",   std::to_string(i)};
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            const std::string out = (folder.string() + "-out" + std::to_string(i));
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-            pid_t child = 0;
-            ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-            posix_spawn_file_actions_destroy(&actions);
+            const pid_t child =
+                engine::StartChildProcess({CATGETAWAY_BINARY, "prefs", "--data-dir", folder.string(), "set",
+                                           "key" + std::to_string(i), "int", std::to_string(i)},
+                                          folder.string() + "-out" + std::to_string(i));
+            ASSERT_GE(child, 0);
             children.push_back(child);
         }
         for (int i = 0; i < kProcesses; ++i) {

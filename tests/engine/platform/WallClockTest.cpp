@@ -44,7 +44,7 @@ TEST(DeviceClockTest, SystemClockFollowsTheMachinePlusAnyShift) {
 
 TEST(DeviceClockTest, SystemLocalNowCarriesTheMachinesZone) {
     const DateTime now = engine::SystemLocalNow();
-    EXPECT_TRUE(now.IsValid());
+    EXPECT_TRUE(now.isValid());
     EXPECT_GE(now.year, 2024);
 }
 

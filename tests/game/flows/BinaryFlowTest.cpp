@@ -48,7 +48,9 @@ std::vector<double> Times(const GameRun& run, const std::string& fragment) {
 class BinaryFlowTest : public ::testing::Test {
 protected:
     GameRun Play(const std::string& script, double seconds, const std::vector<std::string>& extra = {}) {
+        // Ad requests are answered at once: the scripts' times are those of the game, not of ads.
         std::vector<std::string> args{"--headless",
+                                      "--ads-debug-mode",
                                       "--seconds",
                                       std::to_string(seconds),
                                       "--data-dir",

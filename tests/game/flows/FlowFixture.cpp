@@ -47,6 +47,8 @@ void FlowFixture::Launch(const std::string& script, std::vector<std::pair<std::s
                          bool offline) {
     engine::RuntimeOptions options;
     options.offline = offline;
+    // Gameplay flows: every ad request is answered at once, rewards are granted.
+    if (adDebugMode) options.flags["--ads-debug-mode"] = "1";
     options.settings = std::move(settings);
     runtime_ = std::make_unique<engine::Runtime>(std::move(options));
     if (!script.empty()) {
@@ -90,6 +92,14 @@ bool FlowFixture::RunUntil(const std::function<bool()>& done, double until) {
 void FlowFixture::RunTo(double until) {
     while (Now() < until - 1e-9)
         Step();
+}
+
+void FlowFixture::PressToStart() {
+    std::string error;
+    auto tap = engine::InputScript::ParseText(R"([{"t": 0.1, "tap": [540, 700]}])", error);
+    ASSERT_TRUE(tap) << error;
+    runtime_->Get<engine::InputScriptPlayer>().Play(*tap);
+    RunTo(Now() + 0.3);
 }
 
 std::optional<double> FlowFixture::RunUntilScene(const std::string& name, double until) {

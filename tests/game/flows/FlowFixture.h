@@ -3,7 +3,9 @@
 // way the program starts (the loading scene, the toolkit's start-up chain, the level list), with an
 // input script from tests/game/flows/data played from the first frame as `--input` plays it. What
 // the run did is read back from the engine itself: the analytics events the facade hands on, the
-// silent audio backend's timeline, the log, and the live objects of the level.
+// silent audio backend's timeline, the log, and the live objects of the level. The ad manager runs
+// in its debug mode unless a test turns `adDebugMode` off: ad requests are answered at once and
+// rewards granted, as the scripts expect.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,8 @@ protected:
     // Runs frames until `done` holds (true) or the real clock reaches `until` (false).
     bool RunUntil(const std::function<bool()>& done, double until);
     void RunTo(double until);
+    // A tap on the level's joystick area, the first press that starts the level, and 0.3 s after it.
+    void PressToStart();
     // Runs until the scene `name` is active; the real clock then, or nullopt when `until` passed.
     std::optional<double> RunUntilScene(const std::string& name, double until);
     static double Now();
@@ -88,6 +92,9 @@ protected:
     std::string LogDump();
 
     std::shared_ptr<AnalyticsTape> analytics = std::make_shared<AnalyticsTape>();
+    // Ad requests are answered at once (the ad manager's debug mode); a flow about ads turns it off
+    // before Launch.
+    bool adDebugMode = true;
 
 private:
     std::unique_ptr<engine::Runtime> runtime_;

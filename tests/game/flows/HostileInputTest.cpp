@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/app/InputScript.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/core/LayerMask.h"
@@ -99,6 +100,14 @@ const Site kSites[] = {
          // The layer table reads its file when a Runtime first asks for it.
          engine::Runtime::Current().Get<engine::LayerTable>();
          return LastError();
+     }},
+    {"InputScript", R"([{"t": 0.5, "tap": [1, 2]}, {"t": VALUE, "tap": [1, 2]}])", "input.json",
+     [](const std::string& text) {
+         WriteAsset("input.json", text);
+         std::string error;
+         return engine::InputScript::Load(engine::Runtime::Current().assetsDir() / "input.json", error)
+                    ? std::string()
+                    : error;
      }},
     {"LevelConfig", R"(["Level1", VALUE])", nullptr,
      [](const std::string& text) {

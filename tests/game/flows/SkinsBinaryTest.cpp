@@ -28,7 +28,9 @@ class SkinsBinaryTest : public ::testing::Test {
 protected:
     testsupport::GameRun Play(const std::string& scriptPath, double seconds,
                               std::vector<std::string> extra = {}) {
+        // Ad requests are answered at once (rewards granted): the scripts' times are the game's.
         std::vector<std::string> args{"--headless",
+                                      "--ads-debug-mode",
                                       "--seconds",
                                       std::to_string(seconds),
                                       "--data-dir",

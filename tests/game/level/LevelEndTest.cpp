@@ -2,10 +2,13 @@
 // advance and its replay wrap, and the popup buttons (next, replay, skip by video, skin shop).
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "LevelFixture.h"
 #include "engine/app/RunReport.h"
+#include "game/level/LevelOutcome.h"
 #include "game/level/ManagerUI.h"
 #include "game/settings/SoundController.h"
 #include "game/startup/UserData.h"
@@ -14,6 +17,7 @@
 namespace leveltest {
 namespace {
 
+using game::LevelOutcome;
 using game::ManagerUI;
 using game::UserData;
 
@@ -184,6 +188,65 @@ TEST_F(LevelEndTest, ReplayReloadsTheSameLevel) {
     EXPECT_EQ(UserData::levelCount, 6);
     EXPECT_FALSE(Shown(ui().goPopupLose)) << "the new start hides the popup";
     EXPECT_TRUE(Shown(ui().goHomeUI));
+}
+
+// A catch belongs to the attempt it ended: after a replay or a skip the report no longer says the
+// cat was caught beside "isLose": false.
+TEST_F(LevelEndTest, TheNextAttemptStartsWithoutTheLastCatchInTheReport) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip" : "replay");
+        Play(kLevel2, 2, 2);
+        engine::RunReport::Set("police.catchedBy", "Police");
+        engine::RunReport::Set("police.catchTime", 13.02);
+        ui().ShowPopupLose();
+        skip ? ui().OnNextLevelLose() : ui().OnReplay();
+        Step();
+        Step();
+        EXPECT_EQ(engine::RunReport::Get("level.isLose"), false);
+        EXPECT_TRUE(engine::RunReport::Get("police.catchedBy").is_null());
+        EXPECT_TRUE(engine::RunReport::Get("police.catchTime").is_null());
+    }
+}
+
+// The outcome's one line: who or what ended the attempt, when, once however many end calls follow.
+TEST_F(LevelEndTest, TheOutcomeIsOneReadableLine) {
+    struct Case {
+        const char* what;
+        std::function<void()> happen;
+        bool win;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"caught", [] { LevelOutcome::NoteCaught("Police (2)"); }, false,
+         "level_5 lost: caught by Police (2) at "},
+        {"shot", [] { LevelOutcome::NoteShot(); }, false, "level_5 lost: hit by a bullet at "},
+        {"electrocuted", [] { LevelOutcome::NoteElectrocuted(); }, false, "level_5 lost: electrocuted at "},
+        {"the first cause counts",
+         [] {
+             LevelOutcome::NoteElectrocuted();
+             LevelOutcome::NoteCaught("Police");
+         },
+         false, "level_5 lost: electrocuted at "},
+        {"won", [] {}, true, "level_5 won at "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play(kLevel2, 2, 5);
+        const size_t before = log().Captured().size();
+        const double start = engine::Time::timeAsDouble();
+        RunFor(1.5);
+        c.happen();
+        c.win ? ui().ShowPopupWin() : ui().ShowPopupLose();
+        c.win ? ui().ShowPopupWin() : ui().ShowPopupLose();
+        std::vector<std::string> lines;
+        for (size_t i = before; i < log().Captured().size(); ++i)
+            if (log().Captured()[i].text.rfind("level_5 ", 0) == 0) lines.push_back(log().Captured()[i].text);
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+        const double at = std::stod(lines[0].substr(c.line.size()));
+        EXPECT_NEAR(at, engine::Time::timeAsDouble() - start, 0.05) << lines[0];
+        EXPECT_EQ(lines[0].substr(lines[0].size() - 2), " s");
+    }
 }
 
 TEST_F(LevelEndTest, SkippingALostLevelAdvancesLikeAWinWithoutCompletionOrInterstitial) {

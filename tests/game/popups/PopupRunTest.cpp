@@ -25,20 +25,14 @@ std::string Script(const std::string& name) {
 class PopupRunTest : public ::testing::Test {
 protected:
     // A headless run on the test's data folder, on 1 June 2026, with the analytics log and the
-    // report.
+    // report. Ad requests are answered at once (--ads-debug-mode), so the scripts' times are those
+    // of the popups, not of the opening ad.
     GameRun Play(double seconds, const std::vector<std::string>& extra) {
         std::filesystem::remove(AnalyticsFile());
-        std::vector<std::string> args{"--headless",
-                                      "--seconds",
-                                      std::to_string(seconds),
-                                      "--data-dir",
-                                      game_.dataDir().string(),
-                                      "--wall-clock",
-                                      "2026-06-01T10:00:00",
-                                      "--analytics-log",
-                                      AnalyticsFile().string(),
-                                      "--report",
-                                      ReportFile().string()};
+        std::vector<std::string> args{
+            "--headless",      "--ads-debug-mode",       "--seconds",    std::to_string(seconds),
+            "--data-dir",      game_.dataDir().string(), "--wall-clock", "2026-06-01T10:00:00",
+            "--analytics-log", AnalyticsFile().string(), "--report",     ReportFile().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return game_.Run(args);
     }

@@ -38,6 +38,15 @@ TEST_F(LevelSequenceTest, AfterTheLastEntryPlayResumesAtTheReplayStartForEver) {
     }
 }
 
+TEST_F(LevelSequenceTest, TheLevelCountStaysAtTheLargestValue) {
+    UseLevels(3, 2);
+    UserData::level = 3;
+    UserData::levelCount = 2147483647;
+    LevelSequence::AdvanceLevel();
+    EXPECT_EQ(UserData::levelCount, 2147483647);
+    EXPECT_EQ(UserData::level, 2);
+}
+
 TEST(LevelSequenceRulesTest, NextLevelClampsAReplayStartOutsideTheList) {
     const struct {
         int level, count, replay, next;

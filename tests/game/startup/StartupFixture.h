@@ -1,6 +1,8 @@
 #pragma once
 // A headless Runtime on the shipped assets for start-up tests: the loading scene, the toolkit's
 // real bootstrap and the placeholder levels. Remote values are given the way --set gives them.
+// The ad manager runs in its debug mode (--ads-debug-mode), so that the chain's timing is not that
+// of the ads: a test about the opening ad takes the flag out of options().
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,9 @@ namespace startuptest {
 
 class StartupFixture : public ::testing::Test {
 protected:
-    explicit StartupFixture(engine::RuntimeOptions options = {}) : options_(std::move(options)) {}
+    explicit StartupFixture(engine::RuntimeOptions options = {}) : options_(std::move(options)) {
+        options_.flags.emplace("--ads-debug-mode", "1");
+    }
 
     // Options of the Runtime made by Start(); `Set` adds a remote value override.
     engine::RuntimeOptions& options() { return options_; }

@@ -16,10 +16,11 @@ using testsupport::GameRun;
 
 class StartupRunTest : public ::testing::Test {
 protected:
-    // Runs the game headless for 15 s on the test's data folder.
+    // Runs the game headless for 15 s on the test's data folder, with the ads answering at once
+    // (the opening ad's own timing is the ad tests' business).
     GameRun RunGame(const std::vector<std::string>& extra) {
-        std::vector<std::string> args{"--headless", "--seconds", "15", "--data-dir",
-                                      game_.dataDir().string()};
+        std::vector<std::string> args{
+            "--headless", "--seconds", "15", "--data-dir", game_.dataDir().string(), "--ads-debug-mode"};
         args.insert(args.end(), extra.begin(), extra.end());
         return game_.Run(args);
     }

@@ -20,8 +20,8 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformServices.h"
-#include "support/TestHttpServer.h"
 #include "support/RuntimeFixture.h"
+#include "support/TestHttpServer.h"
 #include "toolkit/common/ConnectionResult.h"
 
 namespace OrbToolKit {
@@ -109,6 +109,9 @@ protected:
         Step();
         SettleHttp();
     }
+    // Until the answers of the requests sent this frame are applied: a headless run applies them
+    // a fixed latency after they were sent, however soon they came.
+    void UntilAnswered() { Advance(engine::HttpClientOptions{}.latencySeconds + 1.0 / 60.0); }
     void Advance(double seconds) {
         const double end = runtime().time().realTime + seconds - 1e-9;
         while (runtime().time().realTime < end)

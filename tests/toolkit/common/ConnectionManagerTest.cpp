@@ -104,8 +104,7 @@ TEST_F(ConnectionManagerTest, OverlappingChecksEachReportTheirOwnResult) {
     OrbCommonConfig::DomainsCheckInternet = {server.Url("/slow"), server.Url("/error")};
     ConnectionManager::Instance()->CheckConnection([&](ConnectionResult r) { first.push_back(r); });
     Check({server.Url("/error")});
-    SettleHttp();
-    Frames(3);
+    UntilAnswered();
     EXPECT_EQ(first, std::vector<ConnectionResult>{ConnectionResult::Working});
     EXPECT_EQ(reports, std::vector<ConnectionResult>{ConnectionResult::CannotReachInternet});
 }

@@ -223,8 +223,7 @@ TEST_F(WatchdogTest, ForcedCheckRunsAtOnceButKeepsTheInterval) {
 
     SetFlightMode(false);
     common->ForceCheckInternetConnection();
-    Frame();
-    Frame();
+    UntilAnswered();
     EXPECT_EQ(server.RequestCount(kProbe), 1);
     EXPECT_EQ(common->connectionResult, ConnectionResult::Working);
     common->ForceCheckInternetConnection();

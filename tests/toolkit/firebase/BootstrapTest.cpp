@@ -172,6 +172,33 @@ TEST_F(BootstrapTest, CommandLineSettingsOverrideTheDefaultsInTheirOrder) {
     EXPECT_EQ(store->customRemoteConfigs->front().key, "level_start_replay") << "overrides come first";
 }
 
+// A key no configuration has still reaches the store (code may read a key of its own), but a typo
+// is named, with the key it most likely meant.
+TEST_F(BootstrapTest, CommandLineSettingsWithKeysNoConfigurationHasAreNamed) {
+    options.settings = {
+        {"use_popup_agee", "true"}, {"extra_key", "7"}, {"level_start_replay", "30"}, {"ads_order", "[]"}};
+    Restart();
+    Initialize();
+    RunFor(2.1);
+    EXPECT_EQ(OrbRemoteConfig::Instance()->GetIntCustomConfig("extra_key"), 7);
+    const std::string settings = (assetsDir_ / "settings" / "FirebaseSettingsData.json").string();
+    EXPECT_EQ(
+        log().Count("OrbFirebase: --set use_popup_agee=true: no configuration has the key 'use_popup_agee' "
+                    "(neither the CustomRemoteConfigs of " +
+                    settings + " nor the toolkit's parameters); did you mean 'use_popup_age'?"),
+        1);
+    EXPECT_EQ(
+        log().Count("OrbFirebase: --set extra_key=7: no configuration has the key 'extra_key' (neither the "
+                    "CustomRemoteConfigs of " +
+                    settings + " nor the toolkit's parameters)"),
+        1);
+    EXPECT_FALSE(log().Contains("the key 'extra_key' (neither the CustomRemoteConfigs of " + settings +
+                                " nor the toolkit's parameters); did you mean"));
+    // A shipped default and a toolkit parameter are keys a configuration has.
+    EXPECT_FALSE(log().Contains("the key 'level_start_replay'"));
+    EXPECT_FALSE(log().Contains("the key 'ads_order'"));
+}
+
 TEST_F(BootstrapTest, DebugModeOffSilencesTheBootstrap) {
     SetSettingsFields({{"debugMode", false}});
     Restart();

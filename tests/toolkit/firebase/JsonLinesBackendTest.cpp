@@ -2,10 +2,12 @@
 // would drop, and that attaching it changes nothing the facade decides.
 
 #include <fstream>
+#include <functional>
 
 #include "FirebaseTestSupport.h"
 #include "engine/app/CommandLine.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/ChildCheck.h"
 #include "toolkit/firebase/JsonLinesAnalyticsBackend.h"
 #include "toolkit/firebase/OrbAnalytics.h"
 #include "toolkit/firebase/OrbFirebase.h"
@@ -28,7 +30,7 @@ std::vector<ordered_json> ReadLines(const std::filesystem::path& file) {
 
 class JsonLinesBackendTest : public FirebaseFixture {
 protected:
-    std::filesystem::path File() { return root_ / "logs/events.jsonl"; }
+    std::filesystem::path File() { return root_ / "events.jsonl"; }
     std::vector<std::string> Warnings() {
         std::vector<std::string> warnings;
         for (const engine::LogLine& line : log().Captured())
@@ -138,12 +140,47 @@ TEST_F(JsonLinesBackendTest, TheDistinctPropertyLimitCountsPerRun) {
 }
 
 TEST_F(JsonLinesBackendTest, AnUnwritableFileIsReportedAndNothingFails) {
-    std::filesystem::create_directories(File());  // a folder where the file should be
-    JsonLinesAnalyticsBackend backend(File());
-    EXPECT_FALSE(backend.isOpen());
-    EXPECT_TRUE(log().Contains("Analytics log: cannot open " + File().string()));
-    backend.LogEvent("still_fine", {});
-    backend.SetUserProperty("day_count", "day_1");
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::function<void()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder where the file should be", File(), [&] { std::filesystem::create_directories(File()); },
+         File().string() + " is not a regular file (it is a folder)"},
+        {"a device", "/dev/full", [] {}, "/dev/full is not a regular file (it is a device)"},
+        // Outside the data folder a mistyped folder is not made for it.
+        {"a folder that does not exist", root_ / "no" / "such" / "events.jsonl", [] {},
+         "the folder " + (root_ / "no" / "such").string() + " does not exist"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        JsonLinesAnalyticsBackend backend(c.file);
+        EXPECT_FALSE(backend.isOpen()) << c.what;
+        EXPECT_TRUE(log().Contains("Analytics log: ")) << c.what;
+        EXPECT_TRUE(log().Contains(c.says)) << c.what;
+        backend.LogEvent("still_fine", {});
+        backend.SetUserProperty("day_count", "day_1");
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ / "no"));
+    EXPECT_EQ(runtime().outputFailures().size(), 3u);
+}
+
+TEST_F(JsonLinesBackendTest, AWriteThatFailsIsSaidOnceAndFailsTheRun) {
+    EXPECT_EQ(testsupport::RunInChild([&]() -> std::string {
+                  if (std::string failure = testsupport::LimitFileSize(200); !failure.empty()) return failure;
+                  JsonLinesAnalyticsBackend backend(File());
+                  for (int i = 0; i < 10; ++i)
+                      backend.LogEvent("level_start", ParamMap{{"level_name", "level_" + std::to_string(i)}});
+                  const std::string what =
+                      "writing the analytics log " + File().string() + " failed: File too large";
+                  if (runtime().outputFailures() != std::vector<std::string>{what})
+                      return std::to_string(runtime().outputFailures().size()) + " failures noted";
+                  if (log().Count(what) != 1) return "the error line is not there once";
+                  return "";
+              }),
+              "");
 }
 
 TEST_F(JsonLinesBackendTest, TheSettingSwitchesItOnInsideTheDataFolder) {
@@ -153,6 +190,43 @@ TEST_F(JsonLinesBackendTest, TheSettingSwitchesItOnInsideTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "analytics/events.jsonl"));
     EXPECT_TRUE(log().Contains("Analytics log: appending events to " +
                                (dataDir_ / "analytics/events.jsonl").string()));
+}
+
+// Two starts of one install, a day apart, logging to one file: each run opens with its line.
+TEST_F(JsonLinesBackendTest, EachRunStartsWithTheInstallItsSessionAndItsDay) {
+    options.flags[JsonLinesAnalyticsBackend::kFlag] = File().string();
+    Restart();
+    Initialize("2024-05-02T10:00:00+07:00");
+    OrbToolKit::OrbAnalytics::Instance()->LoadingStart();
+    Restart();
+    Initialize("2024-05-03T09:00:00+07:00");
+
+    const std::vector<ordered_json> lines = ReadLines(File());
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(lines[0].contains("run"));
+    const ordered_json& first = lines[0]["run"];
+    const std::string install = first["install"];
+    EXPECT_EQ(install.size(), 32u);
+    EXPECT_EQ(install.find_first_not_of("0123456789abcdef"), std::string::npos) << install;
+    EXPECT_EQ(
+        first.dump(),
+        ordered_json(
+            {{"install", install}, {"session", 1}, {"day", 0}, {"firstOpen", true}, {"date", "2024-05-02"}})
+            .dump());
+    EXPECT_EQ(lines[1]["name"], "loading_start");
+    EXPECT_EQ(
+        lines[2]["run"].dump(),
+        ordered_json(
+            {{"install", install}, {"session", 2}, {"day", 1}, {"firstOpen", false}, {"date", "2024-05-03"}})
+            .dump());
+
+    // Another install has another id.
+    options.dataDir = root_ / "another-install";
+    Restart();
+    Initialize();
+    const std::vector<ordered_json> more = ReadLines(File());
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_NE(more[3]["run"]["install"], install);
 }
 
 TEST(AnalyticsLogFlagTest, TheCommandLineKnowsTheFlag) {
@@ -185,7 +259,9 @@ protected:
     std::vector<engine::PrefEntry> Prefs() {
         std::vector<engine::PrefEntry> entries;
         for (const engine::PrefEntry& e : engine::PlayerPrefs::Entries())
-            if (e.key != "OrbFirebaseUserActive") entries.push_back(e);
+            // The backend's own install id is not a decision of the facade.
+            if (e.key != "OrbFirebaseUserActive" && e.key != JsonLinesAnalyticsBackend::kInstallIdKey)
+                entries.push_back(e);
         return entries;
     }
 };
@@ -197,7 +273,7 @@ TEST_F(AttachedBackendTest, TheFacadeDecidesTheSameWithTheBackendAttached) {
     const RecordingBackend recorded = recorder;
 
     // A second install (fresh data folder) with the backend switched on from the command line.
-    const std::filesystem::path file = root_ / "cli/events.jsonl";
+    const std::filesystem::path file = root_ / "cli-events.jsonl";
     options.dataDir = root_ / "second-install";
     options.flags[JsonLinesAnalyticsBackend::kFlag] = file.string();
     Restart();
@@ -218,7 +294,7 @@ TEST_F(AttachedBackendTest, TheFacadeDecidesTheSameWithTheBackendAttached) {
     for (const ordered_json& line : lines) {
         if (line.contains("userProperty")) {
             properties.emplace_back(line["userProperty"], line["value"]);
-        } else {
+        } else if (!line.contains("run")) {
             events.push_back(line);
         }
     }

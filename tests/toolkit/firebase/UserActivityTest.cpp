@@ -57,6 +57,18 @@ TEST_F(UserActivityTest, LaterStartsCountSessionsAndAtMostOneDayEach) {
     }
 }
 
+// A record that has reached the largest count stays there instead of wrapping to a negative one.
+TEST_F(UserActivityTest, CountsAtTheLargestValueStayThere) {
+    engine::PlayerPrefs::SetString(
+        "OrbFirebaseUserActive",
+        R"({"UserActiveSession":2147483647,"UserActiveDay":2147483647,"LastActiveDateTime":"2024-05-02T00:00:00+07:00"})");
+    OrbFirebase& firebase = StartAt("2024-05-09T10:00:00+07:00");
+    EXPECT_EQ(firebase.userActiveData.UserActiveSession, 2147483647);
+    EXPECT_EQ(firebase.userActiveData.UserActiveDay, 2147483647);
+    EXPECT_TRUE(firebase.IsUserActiveDayChange);
+    EXPECT_FALSE(firebase.IsUserFirstOpen);
+}
+
 TEST_F(UserActivityTest, ADamagedRecordStartsAFreshOneWithAWarning) {
     const std::vector<std::string> damaged = {
         "not json at all",

@@ -40,6 +40,14 @@ TEST_F(RateGameManagerTest, LivesOnOnePersistentObjectCreatedAtFirstUse) {
     EXPECT_EQ(SaveValues::GetNumberOfSessions(), 1);
 }
 
+TEST_F(RateGameManagerTest, TheSessionCountStaysAtTheLargestValue) {
+    UseVariant("LevelFirst3Every5");
+    engine::PlayerPrefs::SetInt(std::string(SaveValues::nrOfSessionsFile), 2147483647);
+    StartSession();
+    ASSERT_NE(RateGameManager::Instance(), nullptr);
+    EXPECT_EQ(SaveValues::GetNumberOfSessions(), 2147483647);
+}
+
 TEST_F(RateGameManagerTest, ASecondManagerRemovesItself) {
     RateGameManager* manager = RateGameManager::Instance();
     engine::GameObject* other = engine::GameObject::Create("Other");

@@ -1,0 +1,48 @@
+// Headless runs are reproducible: the same flags and input give the same log and report, byte for
+// byte, network traffic included — the stand-in network (--network online) answers every request,
+// and answers are applied at their simulated moments, not whenever they came.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameProcess;
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ReproducibleRunTest, TwoRunsOfTheSameReplayOnTheStandInNetworkAreIdentical) {
+    GameProcess game;
+    const std::string script =
+        (fs::path(CATGETAWAY_SOURCE_DIR) / "tests/game/flows/data/level1_lose_replay_skip.json").string();
+    std::string logs[2], reports[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path folder = game.root() / ("run" + std::to_string(run));
+        fs::create_directories(folder);
+        // Past the watchdog's first internet check at 30 s, and through a loss, a replay and a skip.
+        const testsupport::GameRun result =
+            game.Run({"--headless", "--network", "online", "--seconds", "75", "--input", script, "--data-dir",
+                      (folder / "data").string(), "--log", (folder / "log.txt").string(), "--report",
+                      (folder / "report.json").string()},
+                     false);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        logs[run] = Bytes(folder / "log.txt");
+        reports[run] = Bytes(folder / "report.json");
+    }
+    ASSERT_NE(logs[0].find("==> Handle Connection Result Working"), std::string::npos)
+        << "the stand-in answered the internet check:\n"
+        << logs[0];
+    EXPECT_NE(logs[0].find("level_1 lost: caught by"), std::string::npos) << logs[0];
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_FALSE(reports[0].empty());
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+}  // namespace
