@@ -134,7 +134,8 @@ ENGINE_REGISTER_ASSET(AdSettings) {
         .Field("mrecPosition", &AdSettings::mrecPosition)
         .Field("showWatchdogOpenSeconds", &AdSettings::showWatchdogOpenSeconds)
         .Field("showWatchdogCloseSeconds", &AdSettings::showWatchdogCloseSeconds)
-        .Field("rewardGraceSeconds", &AdSettings::rewardGraceSeconds);
+        .Field("rewardGraceSeconds", &AdSettings::rewardGraceSeconds)
+        .Field("consentTimeOutSeconds", &AdSettings::consentTimeOutSeconds);
 }
 
 }  // namespace OrbToolKit

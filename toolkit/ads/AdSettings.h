@@ -148,6 +148,9 @@ struct AdSettings {
     float showWatchdogOpenSeconds = 5;
     float showWatchdogCloseSeconds = 40;
     float rewardGraceSeconds = 1;
+    // How long start-up waits for the consent SDK's answers (real-clock seconds) before it goes on
+    // with the consent stored before; a form on screen waits for the user.
+    float consentTimeOutSeconds = 10;
 
     // The first mediation settings of `advertiser`, or null.
     const MediationSettings* GetAdvertiserSettings(SupportedAdvertisers advertiser) const;

@@ -12,6 +12,13 @@ namespace {
 
 constexpr SupportedAdTypes kFullScreenFormats[] = {SupportedAdTypes::Interstitial, SupportedAdTypes::Rewarded,
                                                    SupportedAdTypes::AppOpen};
+constexpr SupportedAdTypes kOnScreenFormats[] = {SupportedAdTypes::Banner, SupportedAdTypes::MREC,
+                                                 SupportedAdTypes::Native};
+
+bool FullScreen(SupportedAdTypes format) {
+    return format == SupportedAdTypes::Interstitial || format == SupportedAdTypes::Rewarded ||
+           format == SupportedAdTypes::AppOpen;
+}
 
 // The analytics kind of a full-screen format.
 AdsTrackingEvent KindOf(SupportedAdTypes format) {
@@ -61,13 +68,30 @@ AdStepReporter::~AdStepReporter() {
 
 void AdStepReporter::Report(SupportedAdTypes format, const AdEventData& data) {
     Counts& counts = counts_[format];
-    if (data.AdAction == "request") ++counts.requests;
+    // A banner's load request is its view's "create".
+    if (data.AdAction == "request" || (format == SupportedAdTypes::Banner && data.AdAction == "create"))
+        ++counts.requests;
     if (data.AdAction == "loaded") ++counts.loads;
-    if (data.AdAction == "open") ++counts.shows;
-    if (data.AdAction == "closed") ++counts.closes;
-    if (data.AdAction == "receive") ++counts.rewards;
+    if (FullScreen(format)) {
+        if (data.AdAction == "open") ++counts.shows;
+        if (data.AdAction == "closed") ++counts.closes;
+        if (data.AdAction == "receive") ++counts.rewards;
+    }
     CountInLevel(format, data);
     if (OrbAnalytics* analytics = OrbAnalytics::Instance()) analytics->ADSEvent(KindOf(format), data);
+}
+
+void AdStepReporter::Shown(SupportedAdTypes format) {
+    ++counts_[format].shows;
+    OrbLevelTracking* tracking = OrbLevelTracking::Instance();
+    if (!tracking) return;
+    if (format == SupportedAdTypes::Banner) tracking->SetBannerShow(tracking->bannerShow() + 1);
+    if (format == SupportedAdTypes::Native) tracking->SetNativeShow(tracking->nativeShow() + 1);
+    if (format == SupportedAdTypes::MREC) tracking->SetMrecShow(tracking->mrecShow() + 1);
+}
+
+void AdStepReporter::Hidden(SupportedAdTypes format) {
+    ++counts_[format].hides;
 }
 
 AdStepReporter::Counts AdStepReporter::CountsOf(SupportedAdTypes format) const {
@@ -84,6 +108,14 @@ void AdStepReporter::WriteRunReport() const {
         engine::RunReport::Set(prefix + "shows", counts.shows);
         engine::RunReport::Set(prefix + "closes", counts.closes);
         engine::RunReport::Set(prefix + "rewards", counts.rewards);
+    }
+    for (SupportedAdTypes format : kOnScreenFormats) {
+        const Counts counts = CountsOf(format);
+        const std::string prefix = "ads." + AdName(format) + ".";
+        engine::RunReport::Set(prefix + "requests", counts.requests);
+        engine::RunReport::Set(prefix + "loads", counts.loads);
+        engine::RunReport::Set(prefix + "shows", counts.shows);
+        engine::RunReport::Set(prefix + "hides", counts.hides);
     }
 }
 

@@ -20,8 +20,14 @@
 // interstitial and app-open callbacks at once, a rewarded request with no video ready shows the
 // toast and reports false. Late or duplicate reports are logged and dropped.
 //
-// Banners, MREC and native ads have their entry points and events here; their rules come later on
-// top of the same lists and adapters.
+// Banners: the bottom banner of each level start is asked of the banner networks in priority order
+// (a network that fails hands on to the next one not yet asked, unless the banners were hidden in
+// the meantime); full-screen ads hide it when the settings say so and it comes back half a second
+// after they end; it is asked for again on the first frame the internet watchdog finds the
+// connection back; the collapsible banner is asked for by its two intervals. MREC (an AppLovin
+// format) shows and hides at a position and comes back after an app-open ad. Native contents go to
+// the NativeAdPanel components that ask for them, and the objects they show are registered with
+// the network.
 
 #include <cstddef>
 #include <cstdint>
@@ -234,19 +240,61 @@ public:
     // What the manager is tracking: the accepted full-screen requests not yet finished.
     const AdShowTracker& showTracker() const { return shows_; }
 
-    // ---- banners, MREC, native (their rules come with the banner work) ----
+    // ---- banners ----
 
-    // The level screen's bottom banner, collapsible or plain. No banner network serves yet.
-    void ShowBannerCollap();
-    void ForceShowBanner();
+    // A fresh banner request with the current type and position: every banner network may be
+    // asked again, in priority order. Nothing in ad debug mode.
     void ShowBanner();
+    // Stores the type and position, then as ShowBanner().
+    void ShowBanner(BannerType bannerType, BannerPosition bannerPosition);
+    // Asks that network first (also in ad debug mode), then the others in priority order.
+    void ShowBanner(SupportedAdvertisers advertiser);
+    // Shows the current network's banner again, or makes a fresh request when there is none.
+    void ForceShowBanner();
+    // Every banner network loads a new banner at its next show.
+    void ForceReloadBanner();
+    // The level screen's bottom banner: reloaded as a collapsible banner when the intervals allow,
+    // then shown.
+    void ShowBannerCollap();
+    bool CanShowCollapsibleBanner() const;
+    // A banner has shown: the collapsible interval counts from now.
+    void SetTimeShowCollapsibleBanner();
     void HideBanner();
     void DestroyBanner();
+    bool IsBannerAvailable() const;
     bool IsBannerOnScreen() const { return isBannerOnScreen; }
+    // The current banner network's height in pixels, or 100 when it has none.
+    float GetBannerHeight() const;
+    // The outcome of a banner show, handed to the network with each request.
+    void BannerDisplayedResult(bool succesfullyDisplayed);
+
+    // ---- MREC ----
+
+    ICustomAds* GetMrecAdvertiser() const;
+    bool IsMrecReady() const;
+    bool IsMrecShowing() const { return isShowingMrec; }
     void ShowMRec(MrecPosition position);
     void HideMrec();
     void DestroyMrec();
+    // Hides the MREC for an app-open ad; it is still marked as showing, so it comes back after.
     void HideMrecForAppOpen();
+
+    // ---- native ----
+
+    ICustomAds* GetNativeAdvertiser() const;
+    // The current native network loads, or every native network when none has been picked yet.
+    void LoadNativeAd();
+    bool IsNativeAdReady() const;
+    // The native contents for a placement (null when nothing is loaded); picks the native network.
+    std::shared_ptr<const NativeAdData> GetNativeData(const std::string& position);
+    std::shared_ptr<const NativeAdData> GetCurrentNativeData() const;
+    // Registers an object that shows the native ad with the current native network.
+    void NativeAdRegisterObject(NativeAdComponentType type, engine::GameObject* obj);
+    void NativeAdRegisterObject(engine::GameObject* obj);
+    // A native ad panel put its contents on screen, or took them off (the counts of shows and
+    // hides of the run report and of the level being played).
+    void NativeAdShown(const std::string& position);
+    void NativeAdHidden(const std::string& position);
 
     // ---- adapter entry points ----
 
@@ -259,6 +307,8 @@ public:
     void HandleBannerClicked(AdEventData& data);
     void HandleBannerOpen(AdEventData& data);
     void HandleBannerPaid(AdEventData& data);
+    // The network's banner left the screen (hidden, destroyed, or failed and dropped).
+    void HandleBannerHide(AdEventData& data);
 
     void HandleInterstitialCallLoad(AdEventData& data);
     void HandleInterstitialRequest(AdEventData& data);
@@ -373,6 +423,14 @@ private:
     engine::Coroutine WaitInterstitialWhileLoading(std::function<void()> actionCompleted);
     engine::Coroutine WaitAppOpenWhileLoading(std::function<void()> actionCompleted);
     engine::Coroutine ReShowBannerAfterFullScreenAd();
+    // Banner by priority: the first network not yet asked.
+    void LoadBannerByPriority();
+    // Every frame: a banner request when the connection comes back.
+    void CheckBannerConnectivity();
+    void ReportBanner(AdEventData& data);
+    void ReportMrec(AdEvent& event, AdEventData& data);
+    // The callback each banner show hands the network: BannerDisplayedResult while the manager lives.
+    std::function<void(bool)> BannerCallback();
     void HideLoadingPopup();
     void RunShowWatchdog();
 
@@ -393,6 +451,8 @@ private:
     AdShowTracker shows_;
     std::unique_ptr<AdStepReporter> reporter_;
     bool consentStepDone_ = false;
+    // An MREC is on screen now (isShowingMrec stays set while an app-open ad hides it).
+    bool mrecOnScreen_ = false;
 };
 
 }  // namespace OrbToolKit

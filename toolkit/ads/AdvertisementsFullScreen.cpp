@@ -448,6 +448,7 @@ void Advertisements::OnApplicationPause(bool isPause) {
 
 void Advertisements::Update() {
     RunShowWatchdog();
+    CheckBannerConnectivity();
 }
 
 void Advertisements::RunShowWatchdog() {
@@ -700,44 +701,6 @@ engine::Coroutine Advertisements::ReShowBannerAfterFullScreenAd() {
     const engine::WaitForSecondsRealtime wait{0.5f};
     co_await wait;
     ForceShowBanner();
-}
-
-// No network serves banners or MREC yet: the requests find nothing to show.
-void Advertisements::ShowBannerCollap() {}
-void Advertisements::ForceShowBanner() {}
-void Advertisements::ShowBanner() {}
-void Advertisements::ShowMRec(MrecPosition) {}
-
-void Advertisements::HideBanner() {
-    if (debug) Debug::Log("Hide Banners");
-    hideBanners = true;
-    for (const auto& entry : allAdvertisers)
-        entry->advertiserScript->HideBanner();
-    isBannerOnScreen = false;
-}
-
-void Advertisements::DestroyBanner() {
-    if (debug) Debug::Log("Destroy Banners");
-    hideBanners = true;
-    for (const auto& entry : allAdvertisers)
-        entry->advertiserScript->DestroyBanner();
-    isBannerOnScreen = false;
-}
-
-void Advertisements::HideMrec() {
-    if (!currentMrecAdvertiser) return;
-    isShowingMrec = false;
-    currentMrecAdvertiser->HideMRec();
-}
-
-void Advertisements::DestroyMrec() {
-    if (!currentMrecAdvertiser) return;
-    isShowingMrec = false;
-    currentMrecAdvertiser->DestroyMrec();
-}
-
-void Advertisements::HideMrecForAppOpen() {
-    if (currentMrecAdvertiser) currentMrecAdvertiser->HideMRec();
 }
 
 }  // namespace OrbToolKit

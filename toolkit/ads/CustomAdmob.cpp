@@ -61,20 +61,6 @@ Advertisements* Manager() {
 
 }  // namespace
 
-template <class... Args>
-std::function<void(Args...)> CustomAdmob::OnMainThread(
-    std::type_identity_t<std::function<void(CustomAdmob&, Args...)>> work) {
-    // Weak: the SDK keeps these callbacks inside its ads, which must not keep the queue alive.
-    std::weak_ptr<engine::MainThreadQueue> queue = engine::Runtime::Current().mainThreadQueue();
-    engine::Ref<CustomAdmob> self(this);
-    return [queue, self, work = std::move(work)](Args... args) {
-        if (std::shared_ptr<engine::MainThreadQueue> alive = queue.lock())
-            alive->Post([self, work, args...] {
-                if (CustomAdmob* adapter = self.Get()) work(*adapter, args...);
-            });
-    };
-}
-
 void CustomAdmob::DebugLine(const std::string& line) const {
     if (debug) Debug::Log(line);
 }
@@ -174,10 +160,13 @@ void CustomAdmob::ActionLoadAdsManual() {
     if (!rewardedVideoId.empty() && ads->rewardLoadManual) LoadRewardedVideo();
 }
 
-MobileAds::AdRequest CustomAdmob::CreateRequest(SupportedAdTypes) const {
+MobileAds::AdRequest CustomAdmob::CreateRequest(SupportedAdTypes supportedAdTypes) {
     MobileAds::AdRequest request;
     request.extras = {
         {"npa", consent}, {"is_designed_for_families", designedForFamilies}, {"rdp", ccpaConsent}};
+    if (supportedAdTypes == SupportedAdTypes::Banner && isCallLoadCollapsibleBanner)
+        AddCollapsibleExtras(request);
+    isCallLoadCollapsibleBanner = false;
     return request;
 }
 
@@ -456,11 +445,6 @@ void CustomAdmob::ShowAppOpenAd(std::function<void()> AppOpenAdClosed) {
     appOpenAd->Show();
 }
 
-void CustomAdmob::ShowBanner(std::function<void(bool)> DisplayResult) {
-    // No AdMob banner yet: the request fails, so the manager moves on.
-    if (DisplayResult) DisplayResult(false);
-}
-
 // ---- the ads' events ------------------------------------------------------------------------------
 
 void CustomAdmob::AttachEvents(SupportedAdTypes format, const Ad& ad) {
@@ -584,16 +568,9 @@ void CustomAdmob::OnAdPaid(SupportedAdTypes format, const Ad& ad, const MobileAd
             Debug::LogError("App Open Ad Get Response Info Is Null");
         }
     }
-    const float units = static_cast<float>(value.valueMicros) / 1000000.0f;
-    AdPaidData paid;
-    paid.DefaultValue = static_cast<double>(value.valueMicros);
-    paid.MicroValue = static_cast<double>(value.valueMicros);
-    paid.Value = units;
-    paid.Precision = value.precision;
     const FormatFields fields = Fields(format);
-    paid.Mediation = fields.source;
-    paid.AdUnit = fields.id;
-    paid.CurrencyCode = value.currencyCode;
+    const AdPaidData paid = PaidRecord(value, fields.source, fields.id);
+    const auto units = static_cast<float>(paid.Value);
     if (format == SupportedAdTypes::Interstitial) interstitialPaidData = paid;
     if (format == SupportedAdTypes::Rewarded) rewardedPaidData = paid;
     if (format == SupportedAdTypes::AppOpen) appOpenPaidData = paid;
@@ -605,6 +582,20 @@ void CustomAdmob::OnAdPaid(SupportedAdTypes format, const Ad& ad, const MobileAd
     if (format == SupportedAdTypes::Interstitial) ads->HandleInterstitialPaid(record);
     if (format == SupportedAdTypes::Rewarded) ads->HandleRewardedPaid(record);
     if (format == SupportedAdTypes::AppOpen) ads->HandleAppOpenPaid(record);
+}
+
+AdPaidData CustomAdmob::PaidRecord(const MobileAds::AdValue& value, const std::string& source,
+                                   const std::string& adUnit) {
+    AdPaidData paid;
+    paid.DefaultValue = static_cast<double>(value.valueMicros);
+    paid.MicroValue = static_cast<double>(value.valueMicros);
+    // Currency units in single precision, as the network's own adapters compute them.
+    paid.Value = static_cast<float>(value.valueMicros) / 1000000.0f;
+    paid.Precision = value.precision;
+    paid.Mediation = source;
+    paid.AdUnit = adUnit;
+    paid.CurrencyCode = value.currencyCode;
+    return paid;
 }
 
 void CustomAdmob::OnUserEarnedReward(const Ad& ad) {
@@ -655,6 +646,15 @@ void CustomAdmob::Update() {
         isInterCloseCallback = false;
         HandleInterstitialClosedNow();
     }
+    if (isBannerLoadedCallback) {
+        isBannerLoadedCallback = false;
+        HandleBannerLoadedNow();
+    }
+    if (isBannerShowCallback) {
+        isBannerShowCallback = false;
+        HandleBannerImpressionNow();
+    }
+    RunConsentTimeOut();
 
     if (Online()) {
         for (SupportedAdTypes format : kFormats) {
@@ -754,13 +754,6 @@ void CustomAdmob::UpdateConsent(UserConsent userConsent, UserConsent userCcpaCon
     consent = userConsent == UserConsent::Deny ? "1" : "0";
     ccpaConsent = userCcpaConsent == UserConsent::Deny ? "1" : "0";
     Debug::Log("Admob Update consent to " + AdName(userConsent) + " and CCPA " + AdName(userCcpaConsent));
-}
-
-void CustomAdmob::ShowBuiltInConsentWindow(std::function<void()> consentPopupClosed) {
-    // No consent form is available yet: the consent step ends without one, as when the form SDK
-    // has none to offer.
-    DebugLine("Admob consent: no consent form is available; continuing");
-    if (consentPopupClosed) consentPopupClosed();
 }
 
 std::string CustomAdmob::GetDeviceID(bool enableTestAllDevice) const {

@@ -11,8 +11,13 @@
 // and dropped. Opened, closed and reward events of interstitials and rewarded videos are then
 // handled in the adapter's next Update, as the network's own adapters do.
 //
-// Banners, native ads and the consent form are the AdMob parts that come later; until then the
-// adapter offers none of them and ends the consent step at once.
+// Its banner is one banner view at the manager's edge, loaded anew when the manager asks for a
+// reload (then as a collapsible banner when the manager's intervals allow one); it keeps one native
+// ad ready and hands its contents out; its MREC operations do nothing (AdMob serves no MREC here).
+// Its consent window goes through the consent SDK: the information update, then the form when one
+// is required; the user's answer is stored as the manager's consent and applies to the following
+// requests. A consent SDK that does not answer within the settings' time-out lets start-up go on
+// with the consent stored before.
 
 #include <cstdint>
 #include <functional>
@@ -20,11 +25,15 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/DateTime.h"
 #include "toolkit/ads/ICustomAds.h"
+#include "toolkit/ads/sdk/ConsentSdk.h"
 #include "toolkit/ads/sdk/MobileAdsSdk.h"
 
 namespace OrbToolKit {
@@ -109,14 +118,52 @@ public:
     // The manual-load trigger has run.
     bool isCallActionLoadAds = false;
 
+    // ---- banner ----
+    // The one banner view, or null.
+    std::shared_ptr<MobileAds::BannerView> banner;
+    // Pending result of the last ShowBanner: called once, then cleared.
+    std::function<void(bool)> DisplayResult;
+    bool bannerLoaded = false;
+    // A banner show was requested since the last ResetBannerUsage.
+    bool bannerUsed = false;
+    // The next ShowBanner loads a new banner.
+    bool forceReload = false;
+    // The next banner request may ask for a collapsible banner.
+    bool isCallLoadCollapsibleBanner = false;
+    // Collapsible request id, made once per run.
+    std::string UUID;
+    // Pixels.
+    float _bannerHeight = 100;
+    std::string adSourceNameBanner;
+    AdLoadFailedData bannerErrorLoadFailed;
+    AdPaidData bannerPaidData;
+    // Banner loaded and impression, handled in the next Update.
+    bool isBannerLoadedCallback = false;
+    bool isBannerShowCallback = false;
+
+    // ---- native ----
+    std::shared_ptr<MobileAds::NativeAd> nativeAd;
+    // The contents handed out last.
+    std::shared_ptr<const NativeAdData> currentNativeAd;
+    // `nativeAd` is loaded and its contents not yet handed out.
+    bool nativeAdReady = false;
+    bool isNativeAdLoading = false;
+    // Component types registered through the untyped NativeAdRegisterObject.
+    std::vector<NativeAdComponentType> ListNativeAdComponentTypes;
+
+    // ---- consent ----
+    std::shared_ptr<MobileAds::ConsentForm> _consentForm;
+    // Pending end-of-consent callback: called once, then cleared.
+    std::function<void()> onConsentPopupClosed;
+
     // ICustomAds.
     void InitializeAds(UserConsent consent, UserConsent ccpaConsent,
                        const std::vector<PlatformSettings>& platformSettings) override;
-    void LoadNativeAd() override {}
-    bool IsNativeAdAvailable() override { return false; }
-    void NativeAdRegisterObject(engine::GameObject*) override {}
-    void NativeAdRegisterObject(NativeAdComponentType, engine::GameObject*) override {}
-    const NativeAdData* GetNativeAdData() override { return nullptr; }
+    void LoadNativeAd() override;
+    bool IsNativeAdAvailable() override;
+    void NativeAdRegisterObject(engine::GameObject* obj) override;
+    void NativeAdRegisterObject(NativeAdComponentType type, engine::GameObject* obj) override;
+    std::shared_ptr<const NativeAdData> GetNativeAdData() override;
     bool IsAppOpenAvailable() override;
     void ShowAppOpenAd() override;
     void ShowAppOpenAd(std::function<void()> AppOpenAdClosed) override;
@@ -126,13 +173,14 @@ public:
     bool IsInterstitialAvailable() override;
     void ShowInterstitial(std::function<void()> InterstitialClosed) override;
     void ShowInterstitial(std::function<void(std::string)> InterstitialClosed) override;
-    bool IsBannerAvailable() override { return false; }
+    bool IsBannerAvailable() override { return true; }
     void ShowBanner(std::function<void(bool)> DisplayResult) override;
-    void HideBanner() override {}
-    void ForceReloadBanner() override {}
-    void DestroyBanner() override {}
-    bool BannerAlreadyUsed() override { return false; }
-    void ResetBannerUsage() override {}
+    void HideBanner() override;
+    void ForceReloadBanner() override;
+    void DestroyBanner() override;
+    bool BannerAlreadyUsed() override { return bannerUsed; }
+    void ResetBannerUsage() override { bannerUsed = false; }
+    // AdMob serves no MREC here.
     bool IsMrecAvailable() override { return false; }
     void ShowMRec() override {}
     void HideMRec() override {}
@@ -140,7 +188,7 @@ public:
     void UpdateConsent(UserConsent consent, UserConsent ccpaConsent) override;
     bool HasBuiltInConsentWindow() override { return true; }
     void ShowBuiltInConsentWindow(std::function<void()> consentPopupClosed) override;
-    float BannerHeight() override { return 0; }
+    float BannerHeight() override { return _bannerHeight; }
     std::string ToString() const override { return "CustomAdmob"; }
 
     // The SDK's start has completed: subscribe to the manual-load trigger and make the first loads.
@@ -150,8 +198,31 @@ public:
     void LoadInterstitial();
     void LoadRewardedVideo();
     void LoadAppOpenAd();
-    // A request with the consent and audience extras.
-    MobileAds::AdRequest CreateRequest(SupportedAdTypes supportedAdTypes) const;
+    // A request with the consent and audience extras, and for a banner the collapsible extras when
+    // a reload asked for them and the manager's intervals allow.
+    MobileAds::AdRequest CreateRequest(SupportedAdTypes supportedAdTypes);
+    // A new banner view at the manager's edge (`position` is not used: the manager's holds).
+    void LoadBanner(BannerPosition position, BannerType bannerType);
+    void LoadMrec(MrecPosition) {}
+
+    // The consent window's steps.
+    void SetInitialConsent(bool directedForChildren);
+    void LoadForm();
+    void ShowForm();
+    void OnConsentInfoUpdated(const std::optional<MobileAds::FormError>& error);
+    void OnLoadConsentForm(std::shared_ptr<MobileAds::ConsentForm> form,
+                           const std::optional<MobileAds::FormError>& error);
+    void OnShowForm(const std::optional<MobileAds::FormError>& error);
+    // The end of the consent step: the game resumes and the pending callback runs (once).
+    void OnConsentPopupClosed(const std::optional<MobileAds::FormError>& error);
+    // Whether the consent SDK's status is obtained or not required.
+    bool GDPRConsentWasSet() const;
+    bool CCPAConsentWasSet() const;
+    bool GetGDPRConsent() const;
+    bool GetCCPAConsent() const;
+    // Change nothing: the consent SDK's form is the way to change consent.
+    void SetGDPRConsent(bool accept);
+    void SetCCPAConsent(bool accept);
     void DestroyAppOpenAd();
     // The device's test id (DeviceUtility::GetTestDeviceId) when asked for, else empty.
     std::string GetDeviceID(bool enableTestAllDevice) const;
@@ -211,6 +282,37 @@ private:
     void HandleRewardedClosedNow();
     void HandleRewardEarnedNow();
 
+    // Banner.
+    void AttachBannerEvents(const std::shared_ptr<MobileAds::BannerView>& view);
+    void HandleBannerLoadedNow();
+    void HandleBannerImpressionNow();
+    void BannerLoadFailed(const MobileAds::AdError& error);
+    void BannerClickedEvent();
+    void BannerPaidEvent(const MobileAds::AdValue& value);
+    void DestroyBannerView();
+    // Calls the pending DisplayResult once.
+    void CompleteDisplayResult(bool displayed);
+    // Reports the banner coming on screen or leaving it (the counts of shows and hides).
+    void UpdateBannerOnScreen();
+    AdEventData BannerRecord(const char* action) const;
+
+    // Native.
+    void OnNativeLoaded(std::shared_ptr<MobileAds::NativeAd> ad);
+    void OnNativeFailed(const MobileAds::AdError& error);
+    AdEventData NativeRecord(const char* action) const;
+
+    void AddCollapsibleExtras(MobileAds::AdRequest& request);
+
+    // Consent.
+    void RunConsentTimeOut();
+    void ConsentStepStarted();
+    // Stores the user's answer to a form as the manager's consent.
+    void ApplyConsentAnswer();
+
+    // The paid record of an impression of `source` on `adUnit`.
+    static AdPaidData PaidRecord(const MobileAds::AdValue& value, const std::string& source,
+                                 const std::string& adUnit);
+
     // The adapter's fields of one full-screen format, and its load and availability operations.
     struct FormatFields {
         std::string& id;
@@ -238,6 +340,33 @@ private:
     // Serial of each format's latest load: an answer to an older one is dropped.
     uint64_t loadSerial_[3] = {0, 0, 0};
     engine::EventToken manualLoadToken_ = 0;
+
+    // The banner view has asked for an ad and not had its answer yet; it holds a loaded ad; its
+    // owner wants it on screen; it was on screen at the last report.
+    bool bannerLoading_ = false;
+    bool bannerHasAd_ = false;
+    bool bannerVisible_ = false;
+    bool bannerReportedOnScreen_ = false;
+    std::shared_ptr<MobileAds::NativeAdLoader> nativeLoader_;
+    // Real-clock second by which the consent SDK must have answered (while waiting on it).
+    std::optional<double> consentDeadline_;
+    // The consent step has ended (start-up went on); a later form still applies its answer.
+    bool consentStepEnded_ = false;
+    bool consentFormOnScreen_ = false;
 };
+
+template <class... Args>
+std::function<void(Args...)> CustomAdmob::OnMainThread(
+    std::type_identity_t<std::function<void(CustomAdmob&, Args...)>> work) {
+    // Weak: the SDK keeps these callbacks inside its ads, which must not keep the queue alive.
+    std::weak_ptr<engine::MainThreadQueue> queue = engine::Runtime::Current().mainThreadQueue();
+    engine::Ref<CustomAdmob> self(this);
+    return [queue, self, work = std::move(work)](Args... args) {
+        if (std::shared_ptr<engine::MainThreadQueue> alive = queue.lock())
+            alive->Post([self, work, args...] {
+                if (CustomAdmob* adapter = self.Get()) work(*adapter, args...);
+            });
+    };
+}
 
 }  // namespace OrbToolKit

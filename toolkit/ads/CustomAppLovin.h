@@ -15,7 +15,7 @@ public:
     bool IsNativeAdAvailable() override { return false; }
     void NativeAdRegisterObject(engine::GameObject*) override {}
     void NativeAdRegisterObject(NativeAdComponentType, engine::GameObject*) override {}
-    const NativeAdData* GetNativeAdData() override { return nullptr; }
+    std::shared_ptr<const NativeAdData> GetNativeAdData() override { return nullptr; }
     bool IsAppOpenAvailable() override { return false; }
     void ShowAppOpenAd() override {}
     void ShowAppOpenAd(std::function<void()>) override {}

@@ -11,6 +11,7 @@
 // itself (see Advertisements.h).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,9 @@ public:
     virtual bool IsNativeAdAvailable() = 0;
     virtual void NativeAdRegisterObject(engine::GameObject* obj) = 0;
     virtual void NativeAdRegisterObject(NativeAdComponentType type, engine::GameObject* obj) = 0;
-    // The loaded native ad's contents, or null. Owned by the adapter until its next native load.
-    virtual const NativeAdData* GetNativeAdData() = 0;
+    // The loaded native ad's contents, or null. Shared: a panel may keep showing them after the
+    // adapter has moved on to its next native ad.
+    virtual std::shared_ptr<const NativeAdData> GetNativeAdData() = 0;
 
     virtual bool IsAppOpenAvailable() = 0;
     virtual void ShowAppOpenAd() = 0;

@@ -103,8 +103,9 @@ TEST_F(AdsFlowTest, OpeningAdResumeAdInterstitialsAndTheSkipVideoAsTheRulesSay) 
     EXPECT_EQ(Level(end2, "inter_show"), "1");
     EXPECT_EQ(Level(end2, "aoa_show"), "1");
     EXPECT_EQ(Level(end2, "video_reward"), "0");
-    EXPECT_NEAR(std::stod(Level(end2, "revenue_in_level")), 0.005 + 0.008, 1e-6)
-        << "an app-open and an interstitial impression";
+    EXPECT_EQ(Level(end2, "banner_show"), "2") << "at the level's start, and back after the app-open ad";
+    EXPECT_NEAR(std::stod(Level(end2, "revenue_in_level")), 0.005 + 0.008 + 0.0006, 1e-6)
+        << "an app-open, an interstitial and the banner's impression";
     EXPECT_EQ(Level(*analytics->Events("level_end")[0], "inter_show"), "0");
 
     // Level 3 lost 10 s after that interstitial: too soon for another; the skip button's video

@@ -31,7 +31,7 @@ TEST_F(ShippedAdAssetsTest, LoadWithAdmobServingTheFullScreenFormats) {
 
     auto network = engine::Resources::Load<MobileAds::SimulatedAdNetworkSettings>("SimulatedAdNetwork");
     ASSERT_TRUE(network);
-    EXPECT_EQ(network->formats.size(), 3u);
+    EXPECT_EQ(network->formats.size(), 5u);
 }
 
 struct OrderCase {

@@ -43,7 +43,7 @@ public:
     bool IsNativeAdAvailable() override { return false; }
     void NativeAdRegisterObject(engine::GameObject*) override {}
     void NativeAdRegisterObject(NativeAdComponentType, engine::GameObject*) override {}
-    const NativeAdData* GetNativeAdData() override { return nullptr; }
+    std::shared_ptr<const NativeAdData> GetNativeAdData() override { return nullptr; }
     bool IsAppOpenAvailable() override { return ready[SupportedAdTypes::AppOpen]; }
     void ShowAppOpenAd() override { calls.push_back("ShowAppOpenAd"); }
     void ShowAppOpenAd(std::function<void()> closed) override;

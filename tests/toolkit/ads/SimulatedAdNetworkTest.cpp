@@ -31,7 +31,19 @@ TEST(SimulatedAdSettingsTest, AssignmentsApplyToOneOrEveryFormatOrSayWhatIsWrong
         {"showError.AppOpen=-5602", ""},
         {"fill=1.5", "share from 0 to 1"},
         {"latency=-1", "number of seconds"},
-        {"fill.Banner=0", "not an ad format"},
+        {"fill.MREC=0", "not an ad format"},
+        {"refresh.Banner=30", ""},
+        {"collapseAfter.Banner=0.5", ""},
+        {"native.headline=Cat Cafe: brew and purr", ""},
+        {"native.starRating=3.5", ""},
+        {"native.starRating=6", "rating from 0 to 5"},
+        {"native.colour=red", "not a native setting"},
+        {"consent.region=other", ""},
+        {"consent.update=never", ""},
+        {"consent.form=none", ""},
+        {"consent.answer=doNotConsent", ""},
+        {"consent.answer=maybe", "not one of consent, doNotConsent, wait"},
+        {"consent.answerAfter=-2", "number of seconds"},
         {"speed=3", "not a setting of the simulated ad network"},
         {"close=sometimes", "not one of normal, never, twice"},
         {"fill", "not KEY=VALUE"},
@@ -51,6 +63,10 @@ TEST(SimulatedAdSettingsTest, AssignmentsApplyToOneOrEveryFormatOrSayWhatIsWrong
     ASSERT_EQ(settings.Apply("latency.Rewarded=0.5"), "");
     EXPECT_FLOAT_EQ(settings.For(AdFormat::Interstitial).latency, 3);
     EXPECT_FLOAT_EQ(settings.For(AdFormat::Rewarded).latency, 0.5f);
+    ASSERT_EQ(settings.Apply("native.headline=Cat Cafe: brew and purr"), "");
+    EXPECT_EQ(settings.native.headline, "Cat Cafe: brew and purr") << "the value keeps its '=' and spaces";
+    ASSERT_EQ(settings.Apply("consent.region=other"), "");
+    EXPECT_EQ(settings.consent.region, SimulatedConsentRegion::other);
 }
 
 TEST(SimulatedAdSettingsTest, TheCommandLineFlagIsRepeatableCheckedAndListed) {

@@ -17,11 +17,16 @@
 
 #include "engine/assets/EnumNames.h"
 
+namespace engine {
+class GameObject;
+class Texture2D;
+}  // namespace engine
+
 namespace OrbToolKit::MobileAds {
 
 // The formats the SDK serves (names as the ad manager's SupportedAdTypes).
-enum class AdFormat { Interstitial = 0, Rewarded = 1, AppOpen = 2 };
-ENGINE_ENUM(AdFormat, Interstitial, Rewarded, AppOpen)
+enum class AdFormat { Interstitial = 0, Rewarded = 1, AppOpen = 2, Banner = 3, Native = 4 };
+ENGINE_ENUM(AdFormat, Interstitial, Rewarded, AppOpen, Banner, Native)
 
 struct AdError {
     int code = 0;
@@ -101,6 +106,96 @@ public:
     virtual void Destroy() = 0;
 };
 
+// ---- banners ----
+
+// The standard banner (320 x 50 dp), the smart banner (full width, 32 to 90 dp high by the screen's
+// height) and the anchored adaptive banner (full width, its height chosen for that width).
+enum class AdSize { Banner, SmartBanner, AnchoredAdaptive };
+ENGINE_ENUM(AdSize, Banner, SmartBanner, AnchoredAdaptive)
+enum class AdPosition { Top, Bottom };
+ENGINE_ENUM(AdPosition, Top, Bottom)
+
+// What a banner view tells its owner. Any may be called on any thread.
+struct BannerViewEvents {
+    std::function<void()> OnBannerAdLoaded;
+    std::function<void(const AdError&)> OnBannerAdLoadFailed;
+    // The loaded ad has been seen on screen (once per ad).
+    std::function<void()> OnAdImpressionRecorded;
+    std::function<void()> OnAdClicked;
+    std::function<void(const AdValue&)> OnAdPaid;
+};
+
+// A banner slot at an edge of the screen. It shows the ad it has loaded unless hidden, and loads a
+// fresh ad by itself from time to time while it is on screen (each answer is a loaded or failed
+// event again). Main thread only, except the events it raises.
+class BannerView {
+public:
+    virtual ~BannerView() = default;
+    virtual const std::string& adUnitId() const = 0;
+    // Height on screen in pixels; 0 when not known.
+    virtual float GetHeightInPixels() const = 0;
+    virtual void SetEvents(BannerViewEvents events) = 0;
+    virtual void LoadAd(const AdRequest& request) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void Destroy() = 0;
+    // The ad loaded is a collapsible one (asked for with the "collapsible" extra).
+    virtual bool IsCollapsible() const = 0;
+    virtual ResponseInfo GetResponseInfo() const = 0;
+};
+
+// ---- native ads ----
+
+// The parts of a native ad that the app draws itself; registering the object that shows a part
+// makes a tap on it count as a tap on the ad.
+enum class NativeAsset { Image, Icon, AdChoicesLogo, Headline, Body, Advertiser, CallToAction, Store, Price };
+ENGINE_ENUM(NativeAsset, Image, Icon, AdChoicesLogo, Headline, Body, Advertiser, CallToAction, Store, Price)
+
+// An image of a native ad. The UI draws it by its name (a RawImage's texture).
+using NativeImage = std::shared_ptr<const engine::Texture2D>;
+
+// A loaded native ad: its contents, and the objects the app registered to show them. Main thread
+// only.
+class NativeAd {
+public:
+    virtual ~NativeAd() = default;
+    virtual std::string GetHeadlineText() const = 0;
+    virtual std::string GetBodyText() const = 0;
+    virtual std::string GetAdvertiserText() const = 0;
+    virtual std::string GetCallToActionText() const = 0;
+    virtual std::string GetStore() const = 0;
+    virtual std::string GetPrice() const = 0;
+    // 0 when the ad has no rating.
+    virtual double GetStarRating() const = 0;
+    virtual NativeImage GetIconTexture() const = 0;
+    virtual NativeImage GetAdChoicesLogoTexture() const = 0;
+    virtual std::vector<NativeImage> GetImageTextures() const = 0;
+    // Registers the objects that show `asset`; false when the ad has been destroyed.
+    virtual bool Register(NativeAsset asset, const std::vector<engine::GameObject*>& objects) = 0;
+    virtual ResponseInfo GetResponseInfo() const = 0;
+    virtual void Destroy() = 0;
+};
+
+// What a native ad loader tells its owner. Any may be called on any thread.
+struct NativeAdLoaderEvents {
+    std::function<void(std::shared_ptr<NativeAd> ad)> OnNativeAdLoaded;
+    std::function<void(const AdError&)> OnAdFailedToLoad;
+    // A tap on a registered object opens the ad's page: opening, clicked; closed when the user
+    // comes back.
+    std::function<void()> OnAdOpening;
+    std::function<void()> OnAdClicked;
+    std::function<void()> OnAdClosed;
+};
+
+// Loads native ads of one ad unit; each load answers once through the loader's events.
+class NativeAdLoader {
+public:
+    virtual ~NativeAdLoader() = default;
+    virtual void LoadAd(const AdRequest& request) = 0;
+};
+
+// ---- full-screen loads ----
+
 // The answer to a load: the ad, or the error.
 using LoadCallback = std::function<void(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error)>;
 
@@ -113,8 +208,14 @@ public:
     // Asks for ad events on the engine's main thread. An SDK may not keep that promise.
     virtual void SetRaiseAdEventsOnMainThread(bool onMainThread) = 0;
     virtual void Initialize(std::function<void(const InitializationStatus&)> onComplete) = 0;
+    // An interstitial, rewarded or app-open ad.
     virtual void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
                       LoadCallback callback) = 0;
+    // A banner view at `position`, shown (empty) until it loads.
+    virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                         AdPosition position) = 0;
+    virtual std::shared_ptr<NativeAdLoader> CreateNativeAdLoader(const std::string& adUnitId,
+                                                                 NativeAdLoaderEvents events) = 0;
 };
 
 // The SDK of the current Runtime: the simulated network (created on first use), unless a test or

@@ -7,8 +7,10 @@
 #include "engine/core/Core.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/StringFormat.h"
+#include "engine/platform/Application.h"
 #include "toolkit/ads/AdsCommandLine.h"
 #include "toolkit/ads/sdk/SimulatedAdOverlay.h"
+#include "toolkit/common/OrbCommon.h"
 
 namespace OrbToolKit::MobileAds {
 
@@ -25,6 +27,9 @@ constexpr uint64_t kFillStreamSalt = 0x5eed0fad5;
 
 std::shared_ptr<IMobileAdsSdk> installed;
 ENGINE_RESET_STATIC(installed, nullptr);
+
+constexpr int kNetworkError = 2;
+constexpr const char* kNoResponse = "{ ResponseId: null, Loaded Adapter: null }";
 
 std::string LoadErrorMessage(int code) {
     switch (code) {
@@ -254,9 +259,32 @@ void SimulatedAdNetwork::Initialize(std::function<void(const InitializationStatu
 
 void SimulatedAdNetwork::Load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
                               LoadCallback callback) {
+    QueueLoad(format, adUnitId, request, [this, format, adUnitId, callback = std::move(callback)](int code) {
+        if (code == 0) {
+            auto ad = std::make_shared<SimulatedFullScreenAd>(*this, format, adUnitId, ++nextSerial_);
+            ads_.push_back(ad);
+            Deliver(format, [callback, ad] { callback(ad, std::nullopt); });
+        } else {
+            const AdError error{code, kErrorDomain, LoadErrorMessage(code), kNoResponse};
+            Deliver(format, [callback, error] { callback(nullptr, error); });
+        }
+    });
+}
+
+void SimulatedAdNetwork::QueueLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+                                   std::function<void(int code)> answer) {
     const double now = engine::Time::unscaledTimeAsDouble();
     requests_.push_back({format, adUnitId, request, now});
-    pending_.push_back({format, adUnitId, std::move(callback), now + settings(format).latency});
+    pending_.push_back({format, std::move(answer), now + settings(format).latency});
+}
+
+bool SimulatedAdNetwork::Reachable() {
+    if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable)
+        return false;
+    // The watchdog's verdict stands for the internet the network lives on; without the toolkit's
+    // common services (a bare test) the device's network is all there is.
+    OrbCommon* common = OrbCommon::instance.Get();
+    return !common || common->IsInternetAvailability();
 }
 
 void SimulatedAdNetwork::ScriptLoads(AdFormat format, std::vector<int> errorCodes) {
@@ -303,17 +331,9 @@ int SimulatedAdNetwork::NextLoadOutcome(AdFormat format) {
 }
 
 void SimulatedAdNetwork::AnswerLoad(PendingLoad load, std::optional<int> scripted) {
-    const int code = scripted ? *scripted : NextLoadOutcome(load.format);
-    LoadCallback callback = std::move(load.callback);
-    if (code == 0) {
-        auto ad = std::make_shared<SimulatedFullScreenAd>(*this, load.format, load.adUnitId, ++nextSerial_);
-        ads_.push_back(ad);
-        Deliver(load.format, [callback, ad] { callback(ad, std::nullopt); });
-    } else {
-        const AdError error{code, kErrorDomain, LoadErrorMessage(code),
-                            "{ ResponseId: null, Loaded Adapter: null }"};
-        Deliver(load.format, [callback, error] { callback(nullptr, error); });
-    }
+    // Out of reach, a load fails with a network error (a scripted answer waits for the next one).
+    const int code = scripted ? *scripted : !Reachable() ? kNetworkError : NextLoadOutcome(load.format);
+    load.answer(code);
 }
 
 std::shared_ptr<SimulatedFullScreenAd> SimulatedAdNetwork::Showing() const {
@@ -351,11 +371,14 @@ void SimulatedAdNetwork::OnLateTick(float /*deltaTime*/, float unscaledDeltaTime
         AnswerLoad(std::move(load), std::nullopt);
     }
     if (std::shared_ptr<SimulatedFullScreenAd> ad = showing_) ad->Tick(unscaledDeltaTime);
+    for (const std::shared_ptr<SimulatedBannerView>& view : Banners())
+        view->Tick(unscaledDeltaTime);
 }
 
 void SimulatedAdNetwork::OnShutdown() {
     pending_.clear();
     showing_.reset();
+    banners_.clear();
 }
 
 engine::GameObject* SimulatedAdNetwork::Canvas() {
@@ -369,14 +392,20 @@ engine::GameObject* SimulatedAdNetwork::Canvas() {
     return canvas;
 }
 
-engine::GameObject* SimulatedAdNetwork::CreateOverlay(const SimulatedFullScreenAd& ad) {
+engine::Transform* SimulatedAdNetwork::OverlayParent() {
     engine::GameObject* canvas = Canvas();
     if (!canvas) return nullptr;
-    engine::Prefab prefab = engine::Resources::LoadPrefab(kFullScreenPrefab);
-    if (!prefab) return nullptr;
     engine::Transform* parent = canvas->transform();
     if (auto* marker = canvas->GetComponent<SimulatedAdCanvas>())
         if (engine::Transform* root = marker->adsRoot.Get()) parent = root;
+    return parent;
+}
+
+engine::GameObject* SimulatedAdNetwork::CreateOverlay(const SimulatedFullScreenAd& ad) {
+    engine::Transform* parent = OverlayParent();
+    if (!parent) return nullptr;
+    engine::Prefab prefab = engine::Resources::LoadPrefab(kFullScreenPrefab);
+    if (!prefab) return nullptr;
     engine::GameObject* overlay = engine::Instantiate(prefab, parent);
     if (!overlay) return nullptr;
     if (auto* view = overlay->GetComponent<SimulatedFullScreenAdView>()) {

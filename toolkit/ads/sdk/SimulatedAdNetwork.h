@@ -12,13 +12,21 @@
 // decide every step, including the faults: no fill, load errors, failing shows, reports that come
 // twice, late or never, callbacks from another thread.
 //
-// Tests script it call by call: the next load answers (ScriptLoads), and the ad on screen
-// (Showing()) is driven by hand with Open, Close, EarnReward, Click, Paid, FailToShow and Leave.
+// Banner views sit at their edge of the screen with the height of their size, refresh their ad
+// while on screen, and answer a request with the "collapsible" extra with a collapsible banner
+// that opens expanded (collapsed by the player, or by itself in a headless run). Native ads carry
+// the contents of the settings. The network is out of reach while the device has no network or
+// the toolkit's internet watchdog finds none: loads and refreshes then fail with error 2.
+//
+// Tests script it call by call: the next load answers (ScriptLoads), the ad on screen
+// (Showing()) is driven by hand with Open, Close, EarnReward, Click, Paid, FailToShow and Leave,
+// banner views (Banners()) with Refresh, Collapse, Click, and native ads (NativeAds()) with Click.
 
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +38,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace OrbToolKit::MobileAds {
 
@@ -88,6 +97,120 @@ private:
     engine::Ref<engine::GameObject> overlay_;
 };
 
+// One banner view of the simulated network.
+class SimulatedBannerView final : public BannerView,
+                                  public std::enable_shared_from_this<SimulatedBannerView> {
+public:
+    SimulatedBannerView(SimulatedAdNetwork& network, std::string adUnitId, AdSize size, AdPosition position,
+                        uint64_t serial);
+
+    const std::string& adUnitId() const override { return adUnitId_; }
+    float GetHeightInPixels() const override { return HeightInPixels(size_); }
+    void SetEvents(BannerViewEvents events) override { events_ = std::move(events); }
+    void LoadAd(const AdRequest& request) override;
+    void Show() override;
+    void Hide() override;
+    void Destroy() override;
+    bool IsCollapsible() const override { return collapsible_; }
+    ResponseInfo GetResponseInfo() const override;
+
+    AdSize size() const { return size_; }
+    AdPosition position() const { return position_; }
+    bool destroyed() const { return destroyed_; }
+    // Its owner wants it on screen (it is drawn once it holds an ad).
+    bool visible() const { return visible_; }
+    bool hasAd() const { return hasAd_; }
+    bool loading() const { return loading_; }
+    // A collapsible ad in its expanded state.
+    bool expanded() const { return expanded_; }
+    // Drawn on screen now.
+    bool onScreen() const { return visible_ && hasAd_ && !destroyed_; }
+    // The answers this view has had (refreshes included).
+    int loads() const { return loads_; }
+
+    // A banner's height in pixels on the current screen: 50 dp for the standard banner; 32, 50 or
+    // 90 dp by the screen's height for the smart banner; the anchored adaptive banner a sixth of
+    // the screen's width, from 50 to 90 dp (a dp is dpi / 160 pixels).
+    static float HeightInPixels(AdSize size);
+    // 320 dp for the standard banner, else the screen's width.
+    static float WidthInPixels(AdSize size);
+
+    // Scripted steps, sent whatever the view's state so that tests can send them late or twice.
+    // A new load with the last request, as the view's own refresh makes.
+    void Refresh();
+    // The player collapses an expanded ad.
+    void Collapse();
+    void Click();
+    void Paid();
+
+private:
+    friend class SimulatedAdNetwork;
+    void StartLoad(const AdRequest& request, bool refresh);
+    void Answer(int code, bool expand);
+    void RecordImpression();
+    void Tick(double dt);
+    void UpdateOverlay();
+
+    std::weak_ptr<SimulatedAdNetwork*> network_;
+    std::string adUnitId_;
+    AdSize size_;
+    AdPosition position_;
+    uint64_t serial_;
+    BannerViewEvents events_;
+    AdRequest lastRequest_;
+    bool visible_ = true;
+    bool destroyed_ = false;
+    bool hasAd_ = false;
+    bool loading_ = false;
+    bool collapsible_ = false;
+    bool expanded_ = false;
+    bool impressionRecorded_ = false;
+    int loads_ = 0;
+    // Serial of the load in flight: the answer to an earlier one is ignored.
+    uint64_t loadSerial_ = 0;
+    double untilRefresh_ = 0;
+    double expandedFor_ = 0;
+    engine::Ref<engine::GameObject> overlay_;
+};
+
+// One native ad of the simulated network: the contents of the settings at its load.
+class SimulatedNativeAd final : public NativeAd, public std::enable_shared_from_this<SimulatedNativeAd> {
+public:
+    SimulatedNativeAd(SimulatedAdNetwork& network, std::shared_ptr<const NativeAdLoaderEvents> events,
+                      const SimulatedNativeContent& content, uint64_t serial);
+
+    std::string GetHeadlineText() const override { return content_.headline; }
+    std::string GetBodyText() const override { return content_.body; }
+    std::string GetAdvertiserText() const override { return content_.advertiser; }
+    std::string GetCallToActionText() const override { return content_.callToAction; }
+    std::string GetStore() const override { return content_.store; }
+    std::string GetPrice() const override { return content_.price; }
+    double GetStarRating() const override { return content_.starRating; }
+    NativeImage GetIconTexture() const override { return icon_; }
+    NativeImage GetAdChoicesLogoTexture() const override { return adChoices_; }
+    std::vector<NativeImage> GetImageTextures() const override { return images_; }
+    bool Register(NativeAsset asset, const std::vector<engine::GameObject*>& objects) override;
+    ResponseInfo GetResponseInfo() const override;
+    void Destroy() override { destroyed_ = true; }
+
+    bool destroyed() const { return destroyed_; }
+    // The objects registered as `asset` that still exist.
+    std::vector<engine::GameObject*> Registered(NativeAsset asset) const;
+    // A tap on the ad: its page opens (opening, clicked) and the user comes back (closed).
+    void Click();
+
+private:
+    std::weak_ptr<SimulatedAdNetwork*> network_;
+    std::shared_ptr<const NativeAdLoaderEvents> events_;
+    SimulatedNativeContent content_;
+    uint64_t serial_;
+    NativeImage icon_;
+    NativeImage adChoices_;
+    std::vector<NativeImage> images_;
+    std::map<NativeAsset, std::vector<engine::Ref<engine::GameObject>>> registered_;
+    bool destroyed_ = false;
+};
+
 class SimulatedAdNetwork : public engine::RuntimeSubsystem, public IMobileAdsSdk {
 public:
     explicit SimulatedAdNetwork(engine::Runtime& runtime);
@@ -103,6 +226,10 @@ public:
     void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
     void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
               LoadCallback callback) override;
+    std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                 AdPosition position) override;
+    std::shared_ptr<NativeAdLoader> CreateNativeAdLoader(const std::string& adUnitId,
+                                                         NativeAdLoaderEvents events) override;
 
     // The behaviour in force: the asset, then the run's --ads-sim overrides. Tests change it freely.
     SimulatedAdNetworkSettings& settings() { return settings_; }
@@ -122,6 +249,26 @@ public:
     std::shared_ptr<SimulatedFullScreenAd> Showing() const;
     // Every ad the network handed out, oldest first.
     const std::vector<std::weak_ptr<SimulatedFullScreenAd>>& ads() const { return ads_; }
+    // Every banner view that was created and is not destroyed, oldest first.
+    std::vector<std::shared_ptr<SimulatedBannerView>> Banners() const;
+    // The banner view drawn on screen now, or null.
+    std::shared_ptr<SimulatedBannerView> BannerOnScreen() const;
+    // Every native ad the network handed out that still exists, oldest first.
+    std::vector<std::shared_ptr<SimulatedNativeAd>> NativeAds() const;
+
+    // Whether the network can be reached: the device has a network and the toolkit's internet
+    // watchdog (when there is one) finds the internet.
+    static bool Reachable();
+    // Where the network draws: its own canvas's ads root (created on first use); null when its
+    // prefab cannot be loaded (the loader said why).
+    engine::Transform* OverlayParent();
+    // A texture of a native ad, by name, shared by every ad that shows it.
+    NativeImage NativeTexture(const std::string& name);
+    // What the network's ads and views hold of it: nothing once it has gone.
+    std::weak_ptr<SimulatedAdNetwork*> weak() const { return self_; }
+    // A native load of a loader with those events.
+    void LoadNative(const std::string& adUnitId, const AdRequest& request,
+                    std::shared_ptr<const NativeAdLoaderEvents> events);
 
     struct RequestRecord {
         AdFormat format;
@@ -142,17 +289,23 @@ public:
 
 private:
     friend class SimulatedFullScreenAd;
+    friend class SimulatedBannerView;
+    friend class SimulatedNativeAd;
     struct PendingLoad {
         AdFormat format;
-        std::string adUnitId;
-        LoadCallback callback;
+        // Called with the answer: 0 (an ad) or the error code.
+        std::function<void(int code)> answer;
         double due;
     };
+    // Records the request and answers it after the format's latency.
+    void QueueLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+                   std::function<void(int code)> answer);
     void AnswerLoad(PendingLoad load, std::optional<int> scripted);
     int NextLoadOutcome(AdFormat format);
     // Puts the overlay of `ad` on the network's canvas (created on first use).
     engine::GameObject* CreateOverlay(const SimulatedFullScreenAd& ad);
     engine::GameObject* Canvas();
+    engine::GameObject* CreateBannerOverlay(SimulatedBannerView& view);
 
     engine::Runtime& runtime_;
     // The ads hold a weak handle to this, so that an ad outliving the network does nothing.
@@ -168,6 +321,11 @@ private:
     std::map<AdFormat, std::deque<int>> scripted_;
     std::vector<RequestRecord> requests_;
     std::vector<std::weak_ptr<SimulatedFullScreenAd>> ads_;
+    std::vector<std::weak_ptr<SimulatedBannerView>> banners_;
+    std::vector<std::weak_ptr<SimulatedNativeAd>> nativeAds_;
+    std::map<std::string, NativeImage> nativeTextures_;
+    // Collapsible request ids that have had their expanded ad.
+    std::set<std::string> expandedRequestIds_;
     // The ad on screen; held here so that it counts down even when its owner let go of it.
     std::shared_ptr<SimulatedFullScreenAd> showing_;
     uint64_t nextSerial_ = 0;

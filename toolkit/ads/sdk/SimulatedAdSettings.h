@@ -8,6 +8,10 @@
 //     fill.Interstitial=0      no interstitial fills
 //     latency.Rewarded=3       rewarded loads answer after 3 s
 //     close=never              no ad ever reports its close (the ad still leaves the screen)
+//
+// The native ads' contents and the consent SDK have records of their own, named by a prefix:
+//     native.headline=Cat Cafe     the headline of every native ad
+//     consent.region=other         the user need not be asked for consent
 
 #include <string>
 #include <vector>
@@ -50,12 +54,56 @@ struct SimulatedFormatSettings {
     SimulatedReport close = SimulatedReport::normal;
     SimulatedReward reward = SimulatedReward::normal;
     SimulatedThread thread = SimulatedThread::main;
+    // Banners only: seconds between the automatic refreshes of a banner on screen (0: none), and
+    // how long a collapsible banner stays expanded in a headless run before it collapses itself
+    // (in a window the player collapses it).
+    float refresh = 60;
+    float collapseAfter = 5;
+};
+
+// What every native ad of the network shows. Images are texture names (assets/textures).
+struct SimulatedNativeContent {
+    std::string headline = "Test ad: Purrfect Puzzle Park";
+    std::string body = "Slide, stack and solve 300 cosy cat puzzles.";
+    std::string advertiser = "Simulated Network";
+    std::string callToAction = "Install";
+    std::string store = "Google Play";
+    std::string price = "Free";
+    double starRating = 4.5;
+    std::string icon = "SimulatedNativeIcon";
+    std::string image = "SimulatedNativeImage";
+    std::string adChoices = "SimulatedAdChoices";
+};
+
+// Where the simulated user lives: in the EEA a consent form is required until they answer one.
+enum class SimulatedConsentRegion { EEA, other };
+ENGINE_ENUM(SimulatedConsentRegion, EEA, other)
+// How a step of the consent SDK answers: normally, with an error, never; for the form also none
+// (the SDK has no form to offer).
+enum class SimulatedConsentStep { normal, error, never, none };
+ENGINE_ENUM(SimulatedConsentStep, normal, error, never, none)
+// What the simulated user answers a consent form in a headless run (wait: they never do).
+enum class SimulatedConsentAnswer { consent, doNotConsent, wait };
+ENGINE_ENUM(SimulatedConsentAnswer, consent, doNotConsent, wait)
+
+struct SimulatedConsentSettings {
+    SimulatedConsentRegion region = SimulatedConsentRegion::EEA;
+    // Seconds of the real clock before the information update and a form load answer.
+    float latency = 0.5f;
+    SimulatedConsentStep update = SimulatedConsentStep::normal;
+    SimulatedConsentStep form = SimulatedConsentStep::normal;
+    SimulatedConsentAnswer answer = SimulatedConsentAnswer::consent;
+    // Seconds a headless run shows the form before the user answers.
+    float answerAfter = 3;
+    SimulatedThread thread = SimulatedThread::main;
 };
 
 struct SimulatedAdNetworkSettings {
     // The mediation source the network names in its response info.
     std::string adSourceName = "Simulated Network";
     std::vector<SimulatedFormatSettings> formats;
+    SimulatedNativeContent native;
+    SimulatedConsentSettings consent;
 
     // The record of a format (added with the defaults if the asset has none).
     SimulatedFormatSettings& For(AdFormat format);

@@ -1,0 +1,187 @@
+// The AdMob adapter's consent window through the consent SDK, its consent values and queries.
+#include "engine/core/Core.h"
+#include "engine/core/StringFormat.h"
+#include "toolkit/ads/Advertisements.h"
+#include "toolkit/ads/CustomAdmob.h"
+
+namespace OrbToolKit {
+
+using engine::Debug;
+using MobileAds::ConsentStatus;
+using MobileAds::FormError;
+
+namespace {
+
+Advertisements* Manager() {
+    return Advertisements::Instance();
+}
+
+double RealNow() {
+    return engine::Time::unscaledTimeAsDouble();
+}
+
+// How long start-up waits for the consent SDK's answers (a form on screen waits for the user).
+double ConsentTimeOut() {
+    Advertisements* ads = Manager();
+    return ads && ads->adSettings ? ads->adSettings->consentTimeOutSeconds
+                                  : AdSettings{}.consentTimeOutSeconds;
+}
+
+}  // namespace
+
+void CustomAdmob::ShowBuiltInConsentWindow(std::function<void()> consentPopupClosed) {
+    onConsentPopupClosed = std::move(consentPopupClosed);
+    consentStepEnded_ = false;
+    consentDeadline_ = RealNow() + ConsentTimeOut();
+    engine::Ref<CustomAdmob> self(this);
+    auto connected = [self] {
+        if (CustomAdmob* adapter = self.Get()) adapter->ConsentStepStarted();
+    };
+    auto offline = [self] {
+        if (CustomAdmob* adapter = self.Get()) adapter->OnConsentPopupClosed(std::nullopt);
+    };
+    if (Advertisements* ads = Manager()) {
+        ads->CheckInternetAvailability(connected, offline);
+    } else {
+        offline();
+    }
+}
+
+void CustomAdmob::ConsentStepStarted() {
+    if (consentStepEnded_) return;  // the time-out has let start-up go on already
+    engine::Time::SetTimeScale(0);
+    Debug::Log("==========> GDPR CONSENT");
+    const ConsentStatus status = MobileAds::ConsentSdk().GetConsentStatus();
+    if (status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired) {
+        ShowForm();
+    } else {
+        SetInitialConsent(false);
+    }
+}
+
+void CustomAdmob::SetInitialConsent(bool directedForChildren) {
+    MobileAds::ConsentRequestParameters parameters;
+    parameters.tagForUnderAgeOfConsent = directedForChildren;
+    MobileAds::ConsentSdk().RequestConsentInfoUpdate(
+        parameters,
+        OnMainThread<std::optional<FormError>>([](CustomAdmob& adapter, std::optional<FormError> error) {
+            adapter.OnConsentInfoUpdated(error);
+        }));
+}
+
+void CustomAdmob::OnConsentInfoUpdated(const std::optional<FormError>& error) {
+    if (error) {
+        OnConsentPopupClosed(error);
+        return;
+    }
+    LoadForm();
+}
+
+void CustomAdmob::LoadForm() {
+    MobileAds::IConsentSdk& sdk = MobileAds::ConsentSdk();
+    if (!sdk.IsConsentFormAvailable()) {
+        OnConsentPopupClosed(std::nullopt);
+        return;
+    }
+    sdk.LoadConsentForm(OnMainThread<std::shared_ptr<MobileAds::ConsentForm>, std::optional<FormError>>(
+        [](CustomAdmob& adapter, std::shared_ptr<MobileAds::ConsentForm> form,
+           std::optional<FormError> error) { adapter.OnLoadConsentForm(std::move(form), error); }));
+}
+
+void CustomAdmob::OnLoadConsentForm(std::shared_ptr<MobileAds::ConsentForm> form,
+                                    const std::optional<FormError>& error) {
+    if (error || !form) {
+        OnConsentPopupClosed(error ? error : FormError{-1, "the consent SDK loaded no form"});
+        return;
+    }
+    _consentForm = std::move(form);
+    if (MobileAds::ConsentSdk().GetConsentStatus() == ConsentStatus::Required) {
+        ShowForm();
+    } else {
+        OnConsentPopupClosed(std::nullopt);
+    }
+}
+
+void CustomAdmob::ShowForm() {
+    if (!_consentForm) {
+        LoadForm();
+        return;
+    }
+    std::shared_ptr<MobileAds::ConsentForm> form = std::move(_consentForm);
+    _consentForm = nullptr;
+    // The user decides how long the form stays: no time-out while it is on screen. A form shown
+    // after start-up went on pauses the game as the first one does.
+    consentDeadline_.reset();
+    consentFormOnScreen_ = true;
+    if (consentStepEnded_) engine::Time::SetTimeScale(0);
+    form->Show(OnMainThread<std::optional<FormError>>(
+        [](CustomAdmob& adapter, std::optional<FormError> error) { adapter.OnShowForm(error); }));
+}
+
+void CustomAdmob::OnShowForm(const std::optional<FormError>& error) {
+    consentFormOnScreen_ = false;
+    if (error) {
+        OnConsentPopupClosed(error);
+        return;
+    }
+    ApplyConsentAnswer();
+    OnConsentPopupClosed(std::nullopt);
+    // While consent is still required, the form is shown again.
+    LoadForm();
+}
+
+void CustomAdmob::ApplyConsentAnswer() {
+    const std::optional<bool> personalized = MobileAds::ConsentSdk().PersonalizedAdsAllowed();
+    if (!personalized) return;
+    Debug::Log(std::string("Admob consent: the user ") + (*personalized ? "consented" : "did not consent") +
+               " to personalised ads");
+    // Stored as the manager's consent: the following requests carry its "npa", and later starts
+    // need not ask again.
+    if (Advertisements* ads = Manager()) ads->SetUserConsent(*personalized);
+}
+
+void CustomAdmob::OnConsentPopupClosed(const std::optional<FormError>& error) {
+    if (error && debug) Debug::Log(engine::FormatInt(error->code) + " " + error->message);
+    consentDeadline_.reset();
+    consentStepEnded_ = true;
+    engine::Time::SetTimeScale(1);
+    std::function<void()> closed = std::move(onConsentPopupClosed);
+    onConsentPopupClosed = nullptr;
+    if (closed) engine::CallLoggingExceptions("the consent window's close callback", closed);
+}
+
+void CustomAdmob::RunConsentTimeOut() {
+    if (!consentDeadline_ || consentStepEnded_ || consentFormOnScreen_ || RealNow() < *consentDeadline_)
+        return;
+    Advertisements* ads = Manager();
+    const UserConsent stored = ads ? ads->GetUserConsent() : UserConsent::Unset;
+    const UserConsent ccpa = ads ? ads->GetCCPAConsent() : UserConsent::Unset;
+    Debug::LogWarning("Admob consent: the consent SDK did not answer within " +
+                      engine::FormatDouble(ConsentTimeOut()) +
+                      " s; start-up goes on with the stored consent (UserConsent " + AdName(stored) +
+                      ", CcpaConsent " + AdName(ccpa) + "); a form shown later still applies");
+    OnConsentPopupClosed(std::nullopt);
+}
+
+bool CustomAdmob::GDPRConsentWasSet() const {
+    const ConsentStatus status = MobileAds::ConsentSdk().GetConsentStatus();
+    return status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired;
+}
+bool CustomAdmob::CCPAConsentWasSet() const {
+    return GDPRConsentWasSet();
+}
+bool CustomAdmob::GetGDPRConsent() const {
+    return GDPRConsentWasSet();
+}
+bool CustomAdmob::GetCCPAConsent() const {
+    return GDPRConsentWasSet();
+}
+
+void CustomAdmob::SetGDPRConsent(bool) {
+    DebugLine("Admob does not support SetGDPRConsent. Use build in consent popup for settings");
+}
+void CustomAdmob::SetCCPAConsent(bool) {
+    DebugLine("Admob does not support SetCCPAConsent. Use build in consent popup for settings");
+}
+
+}  // namespace OrbToolKit
