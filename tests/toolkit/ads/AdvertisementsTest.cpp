@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "AdTestSupport.h"
+#include "support/TestHttpServer.h"
+#include "toolkit/common/OrbCommonConfig.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "support/TestHttpServer.h"
 #include "toolkit/ads/ConsentPopup.h"
 #include "toolkit/common/OrbCommon.h"
-#include "toolkit/common/OrbCommonConfig.h"
 #include "toolkit/firebase/OrbFirebase.h"
 
 namespace adstest {
