@@ -45,6 +45,27 @@ void ScriptedAdapter::ShowInterstitial(std::function<void(std::string)> closed) 
     interstitialClosed = [closed = std::move(closed), name = AdName(network)] { closed(name); };
 }
 
+void ScriptedAdapter::ShowBanner(std::function<void(bool)> result) {
+    calls.push_back("ShowBanner");
+    bannerUsed = true;
+    bannerResult = std::move(result);
+}
+
+void ScriptedAdapter::AnswerBanner(bool displayed) {
+    std::function<void(bool)> result = std::move(bannerResult);
+    bannerResult = nullptr;
+    if (result) result(displayed);
+}
+
+void ScriptedAdapter::NativeAdRegisterObject(engine::GameObject* obj) {
+    calls.push_back("NativeAdRegisterObject " + (obj ? obj->name() : std::string("null")));
+}
+
+void ScriptedAdapter::NativeAdRegisterObject(NativeAdComponentType type, engine::GameObject* obj) {
+    calls.push_back("NativeAdRegisterObject " + AdName(type) + " " +
+                    (obj ? obj->name() : std::string("null")));
+}
+
 void ScriptedAdapter::UpdateConsent(UserConsent consent, UserConsent ccpa) {
     calls.push_back("UpdateConsent " + std::to_string(static_cast<int>(consent)) + " " +
                     std::to_string(static_cast<int>(ccpa)));

@@ -35,15 +35,21 @@ public:
     std::function<void(bool)> rewardDone;
     std::function<void()> appOpenClosed;
     std::function<void()> consentClosed;
+    // The last banner show's pending result, the banner's height, whether the manager used this
+    // network's banner since its last reset; the native contents it would hand out.
+    std::function<void(bool)> bannerResult;
+    float bannerHeight = 0;
+    bool bannerUsed = false;
+    std::shared_ptr<const NativeAdData> nativeData;
 
     int Count(const std::string& call) const;
 
     void InitializeAds(UserConsent consent, UserConsent ccpa, const std::vector<PlatformSettings>&) override;
-    void LoadNativeAd() override {}
-    bool IsNativeAdAvailable() override { return false; }
-    void NativeAdRegisterObject(engine::GameObject*) override {}
-    void NativeAdRegisterObject(NativeAdComponentType, engine::GameObject*) override {}
-    std::shared_ptr<const NativeAdData> GetNativeAdData() override { return nullptr; }
+    void LoadNativeAd() override { calls.push_back("LoadNativeAd"); }
+    bool IsNativeAdAvailable() override { return ready[SupportedAdTypes::Native]; }
+    void NativeAdRegisterObject(engine::GameObject* obj) override;
+    void NativeAdRegisterObject(NativeAdComponentType type, engine::GameObject* obj) override;
+    std::shared_ptr<const NativeAdData> GetNativeAdData() override { return nativeData; }
     bool IsAppOpenAvailable() override { return ready[SupportedAdTypes::AppOpen]; }
     void ShowAppOpenAd() override { calls.push_back("ShowAppOpenAd"); }
     void ShowAppOpenAd(std::function<void()> closed) override;
@@ -54,21 +60,23 @@ public:
     void ShowInterstitial(std::function<void()> closed) override;
     void ShowInterstitial(std::function<void(std::string)> closed) override;
     bool IsBannerAvailable() override { return ready[SupportedAdTypes::Banner]; }
-    void ShowBanner(std::function<void(bool)>) override {}
+    void ShowBanner(std::function<void(bool)> result) override;
     void HideBanner() override { calls.push_back("HideBanner"); }
-    void ForceReloadBanner() override {}
-    void DestroyBanner() override {}
-    bool BannerAlreadyUsed() override { return false; }
-    void ResetBannerUsage() override {}
-    bool IsMrecAvailable() override { return false; }
-    void ShowMRec() override {}
+    void ForceReloadBanner() override { calls.push_back("ForceReloadBanner"); }
+    void DestroyBanner() override { calls.push_back("DestroyBanner"); }
+    bool BannerAlreadyUsed() override { return bannerUsed; }
+    void ResetBannerUsage() override { bannerUsed = false; }
+    bool IsMrecAvailable() override { return ready[SupportedAdTypes::MREC]; }
+    void ShowMRec() override { calls.push_back("ShowMRec"); }
     void HideMRec() override { calls.push_back("HideMRec"); }
-    void DestroyMrec() override {}
+    void DestroyMrec() override { calls.push_back("DestroyMrec"); }
     void UpdateConsent(UserConsent consent, UserConsent ccpa) override;
     bool HasBuiltInConsentWindow() override { return builtInConsentWindow; }
     void ShowBuiltInConsentWindow(std::function<void()> closed) override;
-    float BannerHeight() override { return 0; }
+    float BannerHeight() override { return bannerHeight; }
     std::string ToString() const override { return "Scripted" + AdName(network); }
+    // Answers the pending banner show.
+    void AnswerBanner(bool displayed);
 };
 
 // Settings of one or two networks serving every full-screen format with order 1 (AdMob) and 2
