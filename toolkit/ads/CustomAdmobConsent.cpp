@@ -30,6 +30,8 @@ double ConsentTimeOut() {
 }  // namespace
 
 void CustomAdmob::ShowBuiltInConsentWindow(std::function<void()> consentPopupClosed) {
+    // The window comes before the network starts: its debug lines follow the manager's settings.
+    if (Advertisements* ads = Manager()) debug = ads->debug;
     onConsentPopupClosed = std::move(consentPopupClosed);
     consentStepEnded_ = false;
     consentDeadline_ = RealNow() + ConsentTimeOut();
@@ -124,7 +126,6 @@ void CustomAdmob::OnShowForm(const std::optional<FormError>& error) {
         OnConsentPopupClosed(error);
         return;
     }
-    ApplyConsentAnswer();
     OnConsentPopupClosed(std::nullopt);
     // While consent is still required, the form is shown again.
     LoadForm();
@@ -133,17 +134,22 @@ void CustomAdmob::OnShowForm(const std::optional<FormError>& error) {
 void CustomAdmob::ApplyConsentAnswer() {
     const std::optional<bool> personalized = MobileAds::ConsentSdk().PersonalizedAdsAllowed();
     if (!personalized) return;
+    Advertisements* ads = Manager();
+    const UserConsent answer = *personalized ? UserConsent::Accept : UserConsent::Deny;
+    if (!ads || (ads->UserConsentWasSet() && ads->GetUserConsent() == answer)) return;
     Debug::Log(std::string("Admob consent: the user ") + (*personalized ? "consented" : "did not consent") +
                " to personalised ads");
     // Stored as the manager's consent: the following requests carry its "npa", and later starts
     // need not ask again.
-    if (Advertisements* ads = Manager()) ads->SetUserConsent(*personalized);
+    ads->SetUserConsent(*personalized);
 }
 
 void CustomAdmob::OnConsentPopupClosed(const std::optional<FormError>& error) {
     if (error && debug) Debug::Log(engine::FormatInt(error->code) + " " + error->message);
     consentDeadline_.reset();
     consentStepEnded_ = true;
+    // The user's answer, this time or in an earlier run, is the consent the requests follow.
+    ApplyConsentAnswer();
     engine::Time::SetTimeScale(1);
     std::function<void()> closed = std::move(onConsentPopupClosed);
     onConsentPopupClosed = nullptr;
