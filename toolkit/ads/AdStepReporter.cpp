@@ -10,10 +10,9 @@ namespace OrbToolKit {
 
 namespace {
 
-constexpr SupportedAdTypes kFullScreenFormats[] = {SupportedAdTypes::Interstitial, SupportedAdTypes::Rewarded,
-                                                   SupportedAdTypes::AppOpen};
-constexpr SupportedAdTypes kOnScreenFormats[] = {SupportedAdTypes::Banner, SupportedAdTypes::MREC,
-                                                 SupportedAdTypes::Native};
+constexpr SupportedAdTypes kAllFormats[] = {SupportedAdTypes::Interstitial, SupportedAdTypes::Rewarded,
+                                            SupportedAdTypes::AppOpen,      SupportedAdTypes::Banner,
+                                            SupportedAdTypes::MREC,         SupportedAdTypes::Native};
 
 bool FullScreen(SupportedAdTypes format) {
     return format == SupportedAdTypes::Interstitial || format == SupportedAdTypes::Rewarded ||
@@ -100,22 +99,19 @@ AdStepReporter::Counts AdStepReporter::CountsOf(SupportedAdTypes format) const {
 }
 
 void AdStepReporter::WriteRunReport() const {
-    for (SupportedAdTypes format : kFullScreenFormats) {
+    for (SupportedAdTypes format : kAllFormats) {
         const Counts counts = CountsOf(format);
         const std::string prefix = "ads." + AdName(format) + ".";
         engine::RunReport::Set(prefix + "requests", counts.requests);
         engine::RunReport::Set(prefix + "loads", counts.loads);
         engine::RunReport::Set(prefix + "shows", counts.shows);
-        engine::RunReport::Set(prefix + "closes", counts.closes);
-        engine::RunReport::Set(prefix + "rewards", counts.rewards);
-    }
-    for (SupportedAdTypes format : kOnScreenFormats) {
-        const Counts counts = CountsOf(format);
-        const std::string prefix = "ads." + AdName(format) + ".";
-        engine::RunReport::Set(prefix + "requests", counts.requests);
-        engine::RunReport::Set(prefix + "loads", counts.loads);
-        engine::RunReport::Set(prefix + "shows", counts.shows);
-        engine::RunReport::Set(prefix + "hides", counts.hides);
+        // Full-screen ads close (and reward); banners, MREC and native ads are hidden.
+        if (FullScreen(format)) {
+            engine::RunReport::Set(prefix + "closes", counts.closes);
+            engine::RunReport::Set(prefix + "rewards", counts.rewards);
+        } else {
+            engine::RunReport::Set(prefix + "hides", counts.hides);
+        }
     }
 }
 
