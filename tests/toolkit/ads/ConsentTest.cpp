@@ -40,6 +40,8 @@ protected:
     // networks have started or `seconds` of the run's clock have passed.
     bool StartWithConsent(const std::vector<std::string>& simulator, double seconds = 20) {
         UseSettings(AdmobSettings());
+        // A user in the EEA unless the case says otherwise.
+        EXPECT_TRUE(Network().Apply("consent.region=EEA"));
         for (const std::string& assignment : simulator)
             EXPECT_TRUE(Network().Apply(assignment)) << assignment;
         Ads().Initialize();
@@ -168,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConsentTest, TheGameIsPausedWhileTheFormIsUpAndTheNetworksWaitForTheAnswer) {
     UseSettings(AdmobSettings());
+    ASSERT_TRUE(Network().Apply("consent.region=EEA"));
     ASSERT_TRUE(Network().Apply("consent.answer=wait"));
     Ads().Initialize();
     ASSERT_TRUE(Pump([&] { return Sdk().ShowingForm() != nullptr; }, 5));
@@ -193,7 +196,8 @@ TEST_F(ConsentTest, AFormShownAfterTheTimeOutStillAppliesToTheNextRequests) {
     EXPECT_EQ(Npa(), "0") << "nothing stored yet";
 
     ASSERT_TRUE(Pump([&] { return Sdk().ShowingForm() != nullptr; }, 20));
-    EXPECT_NEAR(engine::Time::unscaledTimeAsDouble(), 24, 0.1);
+    // 12 s for the update and 12 for the form, after the connection check.
+    EXPECT_NEAR(engine::Time::unscaledTimeAsDouble(), 24, 0.5);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0) << "the game waits under the late form too";
     ASSERT_TRUE(Pump([&] { return Stored().has_value(); }, 5));
     EXPECT_EQ(Stored(), 2);

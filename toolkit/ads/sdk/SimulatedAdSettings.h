@@ -11,7 +11,7 @@
 //
 // The native ads' contents and the consent SDK have records of their own, named by a prefix:
 //     native.headline=Cat Cafe     the headline of every native ad
-//     consent.region=other         the user need not be asked for consent
+//     consent.region=EEA           the user must be asked for consent
 
 #include <string>
 #include <vector>
@@ -75,7 +75,8 @@ struct SimulatedNativeContent {
     std::string adChoices = "SimulatedAdChoices";
 };
 
-// Where the simulated user lives: in the EEA a consent form is required until they answer one.
+// Where the simulated user lives: in the EEA a consent form is required until they answer one;
+// elsewhere consent is not required.
 enum class SimulatedConsentRegion { EEA, other };
 ENGINE_ENUM(SimulatedConsentRegion, EEA, other)
 // How a step of the consent SDK answers: normally, with an error, never; for the form also none
@@ -87,7 +88,7 @@ enum class SimulatedConsentAnswer { consent, doNotConsent, wait };
 ENGINE_ENUM(SimulatedConsentAnswer, consent, doNotConsent, wait)
 
 struct SimulatedConsentSettings {
-    SimulatedConsentRegion region = SimulatedConsentRegion::EEA;
+    SimulatedConsentRegion region = SimulatedConsentRegion::other;
     // Seconds of the real clock before the information update and a form load answer.
     float latency = 0.5f;
     SimulatedConsentStep update = SimulatedConsentStep::normal;
