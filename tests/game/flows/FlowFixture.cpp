@@ -47,6 +47,9 @@ void FlowFixture::Launch(const std::string& script, std::vector<std::pair<std::s
                          bool offline) {
     engine::RuntimeOptions options;
     options.offline = offline;
+    options.dataDir = dataDir;
+    // A second launch is a new start of the game: the first run ends before it.
+    runtime_.reset();
     // Gameplay flows: every ad request is answered at once, rewards are granted.
     if (adDebugMode) options.flags["--ads-debug-mode"] = "1";
     options.settings = std::move(settings);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,9 @@ protected:
     // Ad requests are answered at once (the ad manager's debug mode); a flow about ads turns it off
     // before Launch.
     bool adDebugMode = true;
+    // The save data folder of the next Launch; empty: a fresh one. A flow that starts the game
+    // twice on the same save data sets it.
+    std::filesystem::path dataDir;
 
 private:
     std::unique_ptr<engine::Runtime> runtime_;
