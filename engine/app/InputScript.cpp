@@ -37,6 +37,7 @@ constexpr ActionName kActions[] = {
     {"stick", Type::Stick, true, true},
     {"drag", Type::Drag, true, false},
     {"background", Type::Background, false, false},
+    {"offline", Type::Offline, false, false},
 };
 
 std::string ActionList() {
@@ -217,6 +218,13 @@ bool ReadActionValue(const json& value, const std::string& name, InputScript::Ev
                 return false;
             }
             return true;
+        case Type::Offline:
+            if (!ReadSeconds(value, event.hold)) {
+                error = "\"offline\" must be the seconds the device has no network (>= 0), not " +
+                        JsonExcerpt(value);
+                return false;
+            }
+            return true;
     }
     return true;
 }
@@ -307,6 +315,8 @@ bool CheckConsistency(const std::vector<InputScript::Event>& events, const std::
                 break;
             case InputAction::Kind::Background:
             case InputAction::Kind::Foreground:
+            case InputAction::Kind::NetworkLost:
+            case InputAction::Kind::NetworkBack:
                 break;
         }
     }
@@ -425,6 +435,10 @@ std::vector<InputAction> InputScript::Expand(const InputScriptOptions& options,
             case Type::Background:
                 add(Kind::Background, e.t, {});
                 add(Kind::Foreground, e.t + e.hold, {});
+                break;
+            case Type::Offline:
+                add(Kind::NetworkLost, e.t, {});
+                add(Kind::NetworkBack, e.t + e.hold, {});
                 break;
         }
     }

@@ -8,7 +8,7 @@
 //     [{"t": 1.0, "down": [540, 400]}, {"t": 1.1, "move": [600, 400]}, {"t": 2.0, "up": [600, 400]},
 //      {"t": 3.0, "stick": [0, 1], "for": 1.5}, {"t": 5, "key": "Space"}, {"t": 6, "tap": [100, 200]},
 //      {"t": 7, "drag": {"from": [100, 100], "to": [300, 100], "duration": 0.5}},
-//      {"t": 9, "background": 2.5}]
+//      {"t": 9, "background": 2.5}, {"t": 20, "offline": 15}]
 //
 // Times are seconds of the real clock since the script started; positions are screen pixels with
 // the origin at the bottom-left corner.
@@ -38,7 +38,20 @@ struct InputScriptOptions {
 // out. `source` is the index of the script event it came from.
 struct InputAction {
     // Background and Foreground: the app leaves the screen and comes back (pause and focus).
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Glide, Background, Foreground };
+    // NetworkLost and NetworkBack: the device's network goes and returns.
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Cancel,
+        KeyDown,
+        KeyUp,
+        Glide,
+        Background,
+        Foreground,
+        NetworkLost,
+        NetworkBack
+    };
     Kind kind = Kind::Down;
     double time = 0;
     int pointer = 0;
@@ -52,7 +65,20 @@ struct InputAction {
 class InputScript {
 public:
     struct Event {
-        enum class Type { Down, Move, Up, Cancel, KeyDown, KeyUp, Key, Tap, Stick, Drag, Background };
+        enum class Type {
+            Down,
+            Move,
+            Up,
+            Cancel,
+            KeyDown,
+            KeyUp,
+            Key,
+            Tap,
+            Stick,
+            Drag,
+            Background,
+            Offline
+        };
         Type type = Type::Down;
         double t = 0;
         int pointer = 0;
@@ -60,7 +86,7 @@ public:
         Vector2 to;                   // drag's "to"
         Vector2 direction;            // stick
         std::optional<Vector2> at;    // stick's press point
-        double hold = 0;              // "for": stick, key, tap; the seconds away of "background"
+        double hold = 0;              // "for": stick, key, tap; the seconds of "background" and "offline"
         double duration = 0;          // drag
         KeyCode key = KeyCode::None;  // key, keyDown, keyUp
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -69,6 +70,13 @@ void InputScriptPlayer::OnInput() {
             case Kind::Foreground:
                 runtime_.SendApplicationPause(false);
                 runtime_.SendApplicationFocus(true);
+                break;
+            case Kind::NetworkLost:
+                Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+                break;
+            case Kind::NetworkBack:
+                // Back to what the run had before: the machine's network, or the stand-in's.
+                Application::SetReachabilityOverride(std::nullopt);
                 break;
         }
     }

@@ -13,6 +13,7 @@
 
 #include "engine/app/InputRecorder.h"
 #include "engine/app/InputScriptPlayer.h"
+#include "engine/platform/Application.h"
 #include "support/RuntimeFixture.h"
 
 using namespace engine;
@@ -139,6 +140,30 @@ TEST_F(InputScriptTest, BackgroundTakesTheAppAwayAndBringsItBackAsAPhoneDoes) {
     EXPECT_EQ(heard, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
 }
 
+// A run on the stand-in network (reachable whatever the machine has).
+class OnlineInputScriptTest : public testsupport::RuntimeFixture {
+protected:
+    static RuntimeOptions Online() {
+        RuntimeOptions options;
+        options.network = RuntimeOptions::Network::Online;
+        return options;
+    }
+    OnlineInputScriptTest() : RuntimeFixture(Online()) {}
+    InputScriptPlayer& player = runtime().Get<InputScriptPlayer>();
+};
+
+TEST_F(OnlineInputScriptTest, OfflineTakesTheNetworkAwayForItsTimeAndGivesBackTheRunsOwn) {
+    const NetworkReachability before = Application::internetReachability();
+    ASSERT_NE(before, NetworkReachability::NotReachable);
+    player.Play(MustParse(R"([{"t": 0.1, "offline": 1.5}])"));
+    RunFor(0.2);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    RunFor(1.3);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable) << "still offline";
+    RunFor(0.2);
+    EXPECT_EQ(Application::internetReachability(), before);
+}
+
 TEST_F(InputScriptTest, StickOptionsMoveThePressPointAndScaleTheDrag) {
     InputScriptOptions options;
     options.stickOrigin = Vector2(200, 300);
@@ -187,7 +212,7 @@ TEST(InputScriptParse, MalformedScriptsAreRefusedWithTheEventAndTheProblem) {
         {R"([{"t": 1}])",
          "event [0]: no action: give one of \"down\", \"move\", \"up\", \"cancel\", \"keyDown\", \"keyUp\", "
          "\"key\", "
-         "\"tap\", \"stick\", \"drag\", \"background\""},
+         "\"tap\", \"stick\", \"drag\", \"background\", \"offline\""},
         {R"([{"t": 1, "down": [1, 2], "up": [1, 2]}])",
          "event [0]: more than one action (\"down\" and \"up\")"},
         {R"([{"t": 1, "dwn": [1, 2]}])", "event [0]: unknown field \"dwn\" (actions are \"down\", "},
@@ -195,6 +220,8 @@ TEST(InputScriptParse, MalformedScriptsAreRefusedWithTheEventAndTheProblem) {
         {R"([{"t": 1, "background": true}])",
          "event [0]: \"background\" must be the seconds the app stays away (>= 0), not true"},
         {R"([{"t": 1, "background": 2, "for": 1}])", "event [0]: \"for\" does not apply to \"background\""},
+        {R"([{"t": 1, "offline": -3}])",
+         "event [0]: \"offline\" must be the seconds the device has no network (>= 0), not -3"},
         {R"([{"t": 1, "tap": ["a", 2]}])", "event [0]: \"tap\" must be a point [x, y], not [\"a\",2]"},
         {R"([{"t": 1, "tap": [1, 2], "pointer": -1}])",
          "event [0]: \"pointer\" must be a whole number from 0 to 1000, not -1"},
