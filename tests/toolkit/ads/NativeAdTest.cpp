@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "AdTestSupport.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/app/RunReport.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -208,6 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotCase{"NoCallToAction", 4.5, "", true, true, "4.5", "INSTALL"},
                       SlotCase{"NoIcon", 4.5, "Get", false, true, "4.5", "Get"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NativeAdPanelTest, FillingThePanelPlaysOneOfItsAnimations) {
+    admob->nativeData = Contents(4.5, "Install", true);
+    engine::GameObject* holder = engine::GameObject::Create("Animated");
+    holder->SetActive(false);
+    auto* animator = holder->AddComponent<engine::Animator>();
+    animator->controller = engine::Resources::Load<engine::AnimatorController>("AutoGun");
+    auto* panel = holder->AddComponent<NativeAdPanel>();
+    panel->animator = animator;
+    panel->ListAnim = {"Shoot"};
+    holder->SetActive(true);
+    Step();
+    EXPECT_TRUE(animator->IsInState("Shoot")) << "the only state of its list";
+
+    // Without a list, or without an animator, filling plays nothing and fails nothing.
+    panel->ListAnim.clear();
+    animator->Play("Idle");
+    panel->Init();
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    panel->animator = nullptr;
+    panel->ListAnim = {"Shoot"};
+    panel->Init();
+    EXPECT_TRUE(animator->IsInState("Idle"));
+}
 
 TEST_F(NativeAdPanelTest, EmptyItHidesUntilAnAdLoadsAndAFullScreenAdHidesItForItsTime) {
     NativeAdPanel* panel = Place();
