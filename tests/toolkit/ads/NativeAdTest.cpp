@@ -13,6 +13,7 @@
 #include "AdTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/app/Input.h"
 #include "engine/app/RunReport.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -20,6 +21,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "toolkit/ads/NativeAdPanel.h"
 
@@ -114,6 +116,32 @@ TEST_F(AdmobNativeTest, NineRegistrationsUseTheAdUpAndATapOnTheViewIsTheAds) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(opens, 1);
     EXPECT_TRUE(log().Contains("==> Native Ad Opening"));
+}
+
+TEST_F(AdmobNativeTest, ATapOnThePanelsCallToActionIsATapOnTheAd) {
+    Start();
+    ASSERT_TRUE(LoadedOne());
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* panel =
+        engine::Instantiate(engine::Resources::LoadPrefab("NativeAdPanel"), canvas->transform());
+    ASSERT_TRUE(panel);
+    Frames(2);
+    auto* cta = dynamic_cast<engine::RectTransform*>(panel->transform()->Find("Container/CallToAction"));
+    ASSERT_TRUE(cta && cta->gameObject()->activeInHierarchy());
+    int clicks = 0;
+    Ads().OnNativeClicked.Subscribe([&](AdEventData& data) {
+        ++clicks;
+        EXPECT_EQ(data.AdPlacement, "native_panel");
+    });
+    const auto corners = cta->GetWorldCorners();
+    const engine::Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    auto& input = runtime().Get<engine::InputSystem>();
+    input.PointerDown(0, middle);
+    Step();
+    input.PointerUp(0, middle);
+    Frames(3);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(AdmobNativeTest, AFailedLoadRetriesWithBackOff) {
