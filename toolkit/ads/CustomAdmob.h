@@ -353,6 +353,8 @@ private:
     // The consent step has ended (start-up went on); a later form still applies its answer.
     bool consentStepEnded_ = false;
     bool consentFormOnScreen_ = false;
+    // The consent step set the time scale to 0 and has not set it back.
+    bool consentPaused_ = false;
 };
 
 template <class... Args>

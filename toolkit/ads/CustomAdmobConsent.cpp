@@ -52,6 +52,7 @@ void CustomAdmob::ShowBuiltInConsentWindow(std::function<void()> consentPopupClo
 void CustomAdmob::ConsentStepStarted() {
     if (consentStepEnded_) return;  // the time-out has let start-up go on already
     engine::Time::SetTimeScale(0);
+    consentPaused_ = true;
     Debug::Log("==========> GDPR CONSENT");
     const ConsentStatus status = MobileAds::ConsentSdk().GetConsentStatus();
     if (status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired) {
@@ -115,7 +116,10 @@ void CustomAdmob::ShowForm() {
     // after start-up went on pauses the game as the first one does.
     consentDeadline_.reset();
     consentFormOnScreen_ = true;
-    if (consentStepEnded_) engine::Time::SetTimeScale(0);
+    if (consentStepEnded_) {
+        engine::Time::SetTimeScale(0);
+        consentPaused_ = true;
+    }
     form->Show(OnMainThread<std::optional<FormError>>(
         [](CustomAdmob& adapter, std::optional<FormError> error) { adapter.OnShowForm(error); }));
 }
@@ -150,7 +154,10 @@ void CustomAdmob::OnConsentPopupClosed(const std::optional<FormError>& error) {
     consentStepEnded_ = true;
     // The user's answer, this time or in an earlier run, is the consent the requests follow.
     ApplyConsentAnswer();
-    engine::Time::SetTimeScale(1);
+    // The game resumes; an end that comes after start-up went on, with no form of its own on
+    // screen, leaves the time scale to whoever set it since.
+    if (consentPaused_) engine::Time::SetTimeScale(1);
+    consentPaused_ = false;
     std::function<void()> closed = std::move(onConsentPopupClosed);
     onConsentPopupClosed = nullptr;
     if (closed) engine::CallLoggingExceptions("the consent window's close callback", closed);

@@ -216,6 +216,15 @@ TEST_F(ConsentTest, AFormShownAfterTheTimeOutStillAppliesToTheNextRequests) {
     EXPECT_TRUE(log().Contains("Admob Update consent to Deny and CCPA Unset"));
 }
 
+TEST_F(ConsentTest, ALateAnswerWithoutAFormLeavesTheGamesTimeScaleAlone) {
+    ASSERT_TRUE(StartWithConsent({"consent.region=other", "consent.latency=12"}));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    engine::Time::SetTimeScale(0.5f);  // the game's own business since
+    ASSERT_TRUE(
+        Pump([&] { return Sdk().updateCount() == 1 && engine::Time::unscaledTimeAsDouble() > 13; }, 5));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+}
+
 TEST_F(ConsentTest, OfflineTheStepEndsAtOnceWithoutAskingTheSdk) {
     server_.SetResponse("/ok", {503, "down"});
     ASSERT_TRUE(StartWithConsent({}, 3));
