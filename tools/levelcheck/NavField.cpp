@@ -21,12 +21,14 @@
 #include "game/gadgets/PortEnterController.h"
 #include "game/gadgets/ThroughWall.h"
 #include "game/gadgets/ThroughWallItem.h"
+#include "game/hazards/AutoGun.h"
 #include "game/hazards/BreakableWall.h"
 #include "game/hazards/BreakableWallLocker.h"
 #include "game/hazards/ElectricCollider.h"
 #include "game/hazards/ElectricItem.h"
 #include "game/hazards/LaserButtonCollider.h"
 #include "game/hazards/TankItemCollider.h"
+#include "game/police/PoliceController.h"
 #include "game/skins/TrailItem.h"
 
 namespace levelcheck {
@@ -61,6 +63,10 @@ uint64_t GadgetName(const engine::GameObject* object) {
 
 }  // namespace
 
+engine::Vector3 NavField::CellCentre(int cell) const {
+    return engine::Vector3(minX_ + (cell % width_ + 0.5f) * kCell, 0, minZ_ + (cell / width_ + 0.5f) * kCell);
+}
+
 int NavField::CellIndex(float x, float z) const {
     const int cx = static_cast<int>(std::floor((x - minX_) / kCell));
     const int cz = static_cast<int>(std::floor((z - minZ_) / kCell));
@@ -68,7 +74,7 @@ int NavField::CellIndex(float x, float z) const {
     return cz * width_ + cx;
 }
 
-void NavField::Build(const std::vector<uint64_t>& used) {
+void NavField::Build(const std::vector<uint64_t>& used, Target target) {
     width_ = depth_ = 0;
     const int ground = engine::LayerMask::NameToLayer("Ground");
     bool any = false;
@@ -166,12 +172,29 @@ void NavField::Build(const std::vector<uint64_t>& used) {
     }
 
     std::vector<int> goals;
-    std::vector<const engine::GameObject*> goalObjects;
-    AddObjects<game::CarEnd>(goalObjects);
-    AddObjects<game::CatWinCollider>(goalObjects);
-    for (const engine::GameObject* g : goalObjects)
-        for (int cell : triggerCells(g))
-            goals.push_back(cell);
+    if (target == Target::Hazard) {
+        // In front of every guard that can still catch, on every live trap, along every gun's aim.
+        const auto add = [&](const engine::Vector3& p) {
+            if (int cell = CellIndex(p.x, p.z); cell >= 0) {
+                blocked_[cell] = false;
+                goals.push_back(cell);
+            }
+        };
+        for (game::PoliceController* guard : engine::FindObjectsOfType<game::PoliceController>())
+            if (guard->CompareTag("Police"))
+                for (float d = 1.0f; d <= 2.5f; d += kCell)
+                    add(guard->transform()->position() + guard->transform()->forward() * d);
+        for (game::ElectricCollider* trap : engine::FindObjectsOfType<game::ElectricCollider>())
+            for (int cell : triggerCells(trap->gameObject(), 0.0f)) add(CellCentre(cell));
+        for (game::AutoGun* gun : engine::FindObjectsOfType<game::AutoGun>())
+            for (float d = 1.5f; d <= 6.0f; d += kCell) add(gun->transform()->position() + gun->transform()->forward() * d);
+    } else {
+        std::vector<const engine::GameObject*> goalObjects;
+        AddObjects<game::CarEnd>(goalObjects);
+        AddObjects<game::CatWinCollider>(goalObjects);
+        for (const engine::GameObject* g : goalObjects)
+            for (int cell : triggerCells(g)) goals.push_back(cell);
+    }
     toGoal_ = Flood(goals);
 
     std::vector<const engine::GameObject*> gadgets;

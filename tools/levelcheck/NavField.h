@@ -25,9 +25,12 @@ public:
     static constexpr float kUnreachable = std::numeric_limits<float>::infinity();
     static constexpr float kCell = 0.5f;
 
-    // Builds both fields from the current scene; the gadgets named in `used` (see GadgetAt) no
+    // Where the field leads: the goal, or (to lose) the guards, traps and guns.
+    enum class Target { Goal, Hazard };
+
+    // Builds the fields from the current scene; the gadgets named in `used` (see GadgetAt) no
     // longer draw the cat.
-    void Build(const std::vector<uint64_t>& used = {});
+    void Build(const std::vector<uint64_t>& used = {}, Target target = Target::Goal);
     // The name of the gadget whose trigger covers `position` (a hash of its path in the scene, the
     // same in every run of the level), or 0; with `near`, a trigger that the cat's body at
     // `position` could be touching.
@@ -42,6 +45,7 @@ public:
 
 private:
     int CellIndex(float x, float z) const;
+    engine::Vector3 CellCentre(int cell) const;
     float Lookup(const std::vector<float>& field, const engine::Vector3& position) const;
     std::vector<float> Flood(const std::vector<int>& sources) const;
 

@@ -18,6 +18,7 @@
 #include "NavField.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
+#include "game/cat/CatMovement.h"
 #include "game/gadgets/CarEnd.h"
 #include "game/hazards/AutoGun.h"
 #include "game/hazards/ElectricCollider.h"
@@ -36,12 +37,19 @@ constexpr int kMaxScript = 4096;
 // forked straight from the level's start replays the branch's path and searches on from there.
 constexpr int kMostForkDepth = 12;
 constexpr int kMostRestarts = 256;
+// A touch of the stick that turns the cat with hardly a step.
+constexpr int kAimFrames = 3;
 // Waits in a row a branch may make: longer than a guard's patrol takes to come round.
 constexpr int kMostWaits = 14;
-constexpr size_t kTableSize = size_t{1} << 21;  // places the search may remember (16 MB)
+constexpr size_t kTableSize = size_t{1} << 21;  // places the search may remember (each table 8-16 MB)
 // A place the search remembers: a cell of this size, in a slice of the clock this long.
 constexpr float kPlaceCell = 0.5f;
 constexpr int kPlaceFrames = 30;
+// Times a branch may reach one cell (over all times), and the game times of the search's rounds:
+// a short round first, so that a dead end deep in a long round cannot hide an easy win.
+constexpr uint32_t kMostVisits = 8;
+constexpr double kRoundSeconds[] = {12, 24};
+constexpr double kRoundShare = 0.2;
 
 // Lives in memory shared by every fork of the search, which take turns: one runs while the others
 // wait for it, so plain atomics are enough.
@@ -57,7 +65,14 @@ struct Shared {
     int restartLength;
     StickSegment restartPath[kMaxScript];
     int restartResult[kMostRestarts];
+    // The game time the branches may reach in this round of the search, in frames.
+    std::atomic<int> horizonFrames;
+    // When this round must give up (the steady clock's count); the last round's is the budget's end.
+    std::atomic<int64_t> roundEnd;
     std::atomic<uint64_t> places[kTableSize];
+    // How often each cell (with the level's gadgets in a state) has been reached, at any time.
+    std::atomic<uint64_t> cells[kTableSize];
+    std::atomic<uint32_t> visits[kTableSize];
 };
 
 class SharedArea {
@@ -87,6 +102,30 @@ bool Remember(Shared& shared, uint64_t key) {
         }
     }
     return true;  // a crowded neighbourhood: search it again rather than lose the branch
+}
+
+// Counts a visit of the cell of `key`; false once the cell has had its share of visits, so that a
+// corner the cat can hover in does not take the search's whole time.
+bool Visit(Shared& shared, uint64_t key) {
+    key |= 1;
+    for (size_t i = key % kTableSize, probes = 0; probes < 64; i = (i + 1) % kTableSize, ++probes) {
+        uint64_t found = shared.cells[i].load(std::memory_order_relaxed);
+        if (found == 0) {
+            shared.cells[i].store(key, std::memory_order_relaxed);
+            found = key;
+        }
+        if (found == key) return shared.visits[i].fetch_add(1) < kMostVisits;
+    }
+    return true;
+}
+
+uint64_t CellKey(const RunState& state) {
+    const auto cx = static_cast<int64_t>(std::floor(state.catPosition.x / kPlaceCell));
+    const auto cz = static_cast<int64_t>(std::floor(state.catPosition.z / kPlaceCell));
+    uint64_t h = state.gadgetState * 0x9e3779b97f4a7c15ull;
+    h ^= static_cast<uint64_t>(cx + 4096) * 0xff51afd7ed558ccdull;
+    h ^= static_cast<uint64_t>(cz + 4096) * 0xc4ceb9fe1a85ec53ull;
+    return h;
 }
 
 uint64_t PlaceKey(const RunState& state, int frame) {
@@ -126,24 +165,6 @@ const std::array<engine::Vector2, 8> kDirections = {engine::Vector2(0, 1),  engi
                                                     engine::Vector2(0, -1), engine::Vector2(-0.7f, -0.7f),
                                                     engine::Vector2(-1, 0), engine::Vector2(-0.7f, 0.7f)};
 
-// Where the lose search heads: just in front of every guard that can still catch, every live trap,
-// and along every gun's line of fire.
-float HazardDistance(const engine::Vector3& p) {
-    float best = NavField::kUnreachable;
-    const auto consider = [&](const engine::Vector3& target) {
-        best = std::min(best,
-                        (engine::Vector3(target.x, 0, target.z) - engine::Vector3(p.x, 0, p.z)).magnitude());
-    };
-    for (game::PoliceController* guard : engine::FindObjectsOfType<game::PoliceController>())
-        if (guard->CompareTag("Police"))
-            consider(guard->transform()->position() + guard->transform()->forward() * 2.0f);
-    for (game::ElectricCollider* trap : engine::FindObjectsOfType<game::ElectricCollider>())
-        consider(trap->transform()->position());
-    for (game::AutoGun* gun : engine::FindObjectsOfType<game::AutoGun>())
-        consider(gun->transform()->position() + gun->transform()->forward() * 2.5f);
-    return best;
-}
-
 // How much a guard may see of the cat at `p` now: 2 inside a cone with nothing in between, 1 just
 // outside one (a little further, a little wider), 0 out of sight.
 int Danger(const engine::Vector3& p) {
@@ -172,8 +193,8 @@ int Danger(const engine::Vector3& p) {
 
 class Search {
 public:
-    Search(LevelRun& run, const SolveOptions& options, Shared& shared, Clock::time_point deadline)
-        : run_(run), options_(options), shared_(shared), deadline_(deadline) {}
+    Search(LevelRun& run, const SolveOptions& options, Shared& shared)
+        : run_(run), options_(options), shared_(shared) {}
 
     // The pipes to the process that makes restarts, made before the search forks anything.
     bool OpenRestarts() {
@@ -218,7 +239,7 @@ public:
     int Expand(std::vector<StickSegment>& path) {
         if (depth_ >= kMostForkDepth && restartLevel_ + 1 < kMostRestarts) return Restart(path);
         const RunState here = run_.State();
-        if (!options_.lose) {
+        {
             NoteField(here);
             if (std::getenv("LEVELCHECK_TRACE") && here.hasCat)
                 std::fprintf(stderr, "t %.2f at (%.1f, %.1f) field %.1f danger %d used %zu state %llx\n",
@@ -232,26 +253,30 @@ public:
                 if (path.empty()) startsReachable_ = false;
             }
         }
-        for (const StickSegment& option : Options(here)) {
+        for (const std::vector<StickSegment>& option : Options(here)) {
             if (shared_.stop.load()) return 0;
             const int status = InFork([&]() -> int {
                 ++depth_;
-                waited_ = option.release ? waited_ + 1 : 0;
+                waited_ = option.size() == 1 && option[0].release ? waited_ + 1 : 0;
                 shared_.nodes.fetch_add(1);
-                run_.Play(option);
-                path.push_back(option);
+                for (const StickSegment& segment : option) {
+                    path.push_back(segment);
+                    if (run_.Play(segment)) break;
+                }
                 const RunState state = run_.State();
                 if (options_.lose ? state.lost : state.won) {
                     Publish(path, run_.frame());
                     return 1;
                 }
                 if (state.won || state.lost || !state.hasCat) return 0;
-                if (Clock::now() > deadline_) {
+                if (Clock::now().time_since_epoch().count() > shared_.roundEnd.load()) {
                     shared_.stop.store(2);
                     return 0;
                 }
-                if (run_.seconds() >= options_.horizonSeconds) return 0;
+                if (run_.frame() >= shared_.horizonFrames.load()) return 0;
                 if (!Remember(shared_, PlaceKey(state, run_.frame()))) return 0;
+                // Standing still to wait for a guard is not hovering: only moves count.
+                if (waited_ == 0 && !Visit(shared_, CellKey(state))) return 0;
                 return Expand(path);
             });
             if (status == 1) return 1;
@@ -263,7 +288,8 @@ private:
     // Keeps the field up to date with the level and with the gadgets the cat has been to.
     void NoteField(const RunState& here) {
         const bool changed = here.gadgetState != fieldState_;
-        bool stale = field_.empty() || changed;
+        // Guards walk: heading for them, the field is made again at every step.
+        bool stale = field_.empty() || changed || options_.lose;
         // A gadget is used once the level changes while the cat touches it (a pickup taken, a
         // switch flipped); portals and jump pads change nothing and stay on offer.
         const uint64_t gadget = changed && !field_.empty() ? field_.GadgetAt(here.catPosition, true) : 0;
@@ -272,7 +298,7 @@ private:
             stale = true;
         }
         if (!stale) return;
-        field_.Build(used_);
+        field_.Build(used_, options_.lose ? NavField::Target::Hazard : NavField::Target::Goal);
         fieldState_ = here.gadgetState;
     }
 
@@ -301,7 +327,7 @@ private:
         float best = NavField::kUnreachable;
         for (float reach : {1.0f, 0.5f}) {
             const engine::Vector3 to = from + engine::Vector3(d.x, 0, d.y) * reach;
-            const float s = options_.lose ? HazardDistance(to) : field_.Distance(to);
+            const float s = field_.Distance(to);
             if (s != NavField::kUnreachable) return s;
             best = std::min(best, s);
         }
@@ -311,15 +337,14 @@ private:
     // The moves worth trying from here, best first: out of the guards' sight before into it, then
     // the ones that lead furthest along the field. Waiting where the cat stands ranks a little
     // behind the best way forward, so that the search waits when going on would be seen.
-    std::vector<StickSegment> Options(const RunState& here) const {
+    std::vector<std::vector<StickSegment>> Options(const RunState& here) const {
         struct Ranked {
             int danger;
             float score;
             int index;  // into kDirections; -1 for the wait
         };
         std::vector<Ranked> ranked;
-        const float stay =
-            options_.lose ? HazardDistance(here.catPosition) : field_.Distance(here.catPosition);
+        const float stay = field_.Distance(here.catPosition);
         ranked.push_back({options_.lose ? 0 : Danger(here.catPosition), stay + 1.5f, -1});
         for (int i = 0; i < static_cast<int>(kDirections.size()); ++i) {
             const engine::Vector2 d = kDirections[i];
@@ -332,17 +357,30 @@ private:
         std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
             return a.danger != b.danger ? a.danger < b.danger : a.score < b.score;
         });
-        std::vector<StickSegment> out;
+        std::vector<std::vector<StickSegment>> out;
         for (const Ranked& r : ranked)
-            out.push_back(r.index < 0 ? StickSegment{{}, options_.waitFrames, true}
-                                      : StickSegment{kDirections[r.index], options_.moveFrames, false});
+            out.push_back({r.index < 0 ? StickSegment{{}, options_.waitFrames, true}
+                                       : StickSegment{kDirections[r.index], options_.moveFrames, false}});
+        // A cat that shoots (the tank) shoots the way it faces: turn towards the best way with a
+        // touch and stand, or step back first, so that its shells have room to fly.
+        if (Shoots() && !ranked.empty() && ranked.front().index >= 0) {
+            const engine::Vector2 best = kDirections[ranked.front().index];
+            const StickSegment aim{best, kAimFrames, false};
+            const StickSegment stand{{}, options_.waitFrames, true};
+            out.insert(out.begin() + 1, {aim, stand});
+            out.insert(out.begin() + 2, {StickSegment{best * -1.0f, options_.moveFrames, false}, aim, stand});
+        }
         return out;
+    }
+
+    static bool Shoots() {
+        const game::CatMovement* cat = game::CatMovement::instance.Get();
+        return cat && cat->goTank && cat->goTank->activeSelf();
     }
 
     LevelRun& run_;
     const SolveOptions& options_;
     Shared& shared_;
-    Clock::time_point deadline_;
     NavField field_;
     uint64_t fieldState_ = 0;
     std::vector<uint64_t> used_;  // gadgets the cat has been to on this branch
@@ -518,7 +556,7 @@ SolveResult Solve(LevelRun& run, const SolveOptions& options) {
     const auto started = Clock::now();
     const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(options.budgetSeconds));
-    Search search(run, options, shared, deadline);
+    Search search(run, options, shared);
     if (!search.OpenRestarts()) {
         result.error = "cannot open the pipes the search restarts its branches through";
         return result;
@@ -530,11 +568,33 @@ SolveResult Solve(LevelRun& run, const SolveOptions& options) {
         return result;
     }
     if (restarts == 0) search.ServeRestarts();
-    const int status = InFork([&]() -> int {
-        std::vector<StickSegment> path;
-        Remember(shared, PlaceKey(run.State(), 0));
-        return search.Expand(path);
-    });
+    std::vector<double> rounds;
+    for (double seconds : kRoundSeconds)
+        if (seconds < options.horizonSeconds) rounds.push_back(seconds);
+    rounds.push_back(options.horizonSeconds);
+    int status = 0;
+    for (double seconds : rounds) {
+        for (size_t i = 0; i < kTableSize; ++i) {
+            shared.places[i].store(0, std::memory_order_relaxed);
+            shared.cells[i].store(0, std::memory_order_relaxed);
+            shared.visits[i].store(0, std::memory_order_relaxed);
+        }
+        shared.horizonFrames.store(static_cast<int>(std::lround(seconds / kFrame)));
+        // The short rounds take a share of the budget each, the last one what is left.
+        const bool last = seconds == rounds.back();
+        const auto end = last ? deadline
+                              : std::min(deadline, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                                      std::chrono::duration<double>(
+                                                                          options.budgetSeconds * kRoundShare)));
+        shared.roundEnd.store(end.time_since_epoch().count());
+        shared.stop.store(0);
+        status = InFork([&]() -> int {
+            std::vector<StickSegment> path;
+            Remember(shared, PlaceKey(run.State(), 0));
+            return search.Expand(path);
+        });
+        if (status != 0 || shared.stop.load() == 1 || Clock::now() >= deadline) break;
+    }
     kill(restarts, SIGKILL);
     waitpid(restarts, nullptr, 0);
     search.CloseRestarts();

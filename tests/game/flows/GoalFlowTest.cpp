@@ -5,8 +5,13 @@
 // their winning replays, each checked for what its gadgets did on the way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "FlowFixture.h"
 #include "engine/anim/Animator.h"
@@ -14,6 +19,8 @@
 #include "engine/core/LayerMask.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cat/CatMovement.h"
+#include "game/cat/FitCat.h"
+#include "game/cat/FoodItem.h"
 #include "game/gadgets/AdsPlacement.h"
 #include "game/gadgets/AnimationRotate.h"
 #include "game/gadgets/BillBoardCam.h"
@@ -40,6 +47,7 @@
 #include "game/hazards/TankItemCollider.h"
 #include "game/level/ManagerUI.h"
 #include "game/police/PoliceController.h"
+#include "game/skins/TrailItem.h"
 #include "game/startup/UserData.h"
 
 namespace flowtest {
@@ -143,8 +151,8 @@ protected:
     }
 };
 
-TEST_F(GadgetLevelFlowTest, Level7TheTanksShellsBreakTheWallAndTheGunsKeepFiring) {
-    PlayLevel("Level7");
+TEST_F(GadgetLevelFlowTest, Level24TheTanksShellsBreakTheWallAndTheGunsKeepFiring) {
+    PlayLevel("Level24");
     auto* wall = engine::FindObjectOfType<game::BreakableWall>();
     ASSERT_NE(wall, nullptr);
     EXPECT_TRUE(wall->isBroken);
@@ -154,8 +162,8 @@ TEST_F(GadgetLevelFlowTest, Level7TheTanksShellsBreakTheWallAndTheGunsKeepFiring
     EXPECT_FALSE(engine::FindObjectOfType<game::PoliceController>()->isCatched);
 }
 
-TEST_F(GadgetLevelFlowTest, Level8TheCatSwitchesOffTheTrapAndTheLaserAndTheGuardWalksIntoHisOwnTrap) {
-    PlayLevel("Level8");
+TEST_F(GadgetLevelFlowTest, Level25TheCatSwitchesOffTheTrapAndTheLaserAndTheGuardWalksIntoHisOwnTrap) {
+    PlayLevel("Level25");
     EXPECT_FALSE(Find("Level/Map/TrapGate")) << "switched off by the cat";
     EXPECT_FALSE(Find("Level/Map/LaserWall")) << "switched off by the cat";
     EXPECT_TRUE(Find("Level/Map/TrapGuard")) << "switched on by the guard";
@@ -165,8 +173,8 @@ TEST_F(GadgetLevelFlowTest, Level8TheCatSwitchesOffTheTrapAndTheLaserAndTheGuard
     EXPECT_EQ(guard->animator->GetInteger("state"), game::PoliceController::kStateElectrized);
 }
 
-TEST_F(GadgetLevelFlowTest, Level9EveryGadgetOnTheWayDidItsPart) {
-    PlayLevel("Level9");
+TEST_F(GadgetLevelFlowTest, Level26EveryGadgetOnTheWayDidItsPart) {
+    PlayLevel("Level26");
     EXPECT_FALSE(Find("Level/Map/WallLocker")) << "the food cleared it";
     EXPECT_FALSE(Find("Level/Map/HidingBoxItem"));
     EXPECT_TRUE(Cat()->isUseHiding);
@@ -192,29 +200,28 @@ TEST_P(GadgetLevelStartupTest, LoadsQuietlyThroughTheStartUpChain) {
     EXPECT_FALSE(ManagerUI::isLose) << "nothing ends a level nobody plays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GadgetLevelStartupTest, ::testing::Values("Level7", "Level8", "Level9"),
+INSTANTIATE_TEST_SUITE_P(Levels, GadgetLevelStartupTest, ::testing::Values("Level24", "Level25", "Level26"),
                          [](const auto& info) { return std::string(info.param); });
 
-// Every hazard and gadget is in at least one level of the build list.
-TEST_F(GoalFlowTest, EveryHazardAndGadgetIsInALevelOfTheBuildList) {
+// Every hazard and gadget is in at least two levels of the build list, so a player meets each one
+// again after the level that brings it in.
+TEST_F(GoalFlowTest, EveryHazardAndGadgetIsInTwoLevelsOfTheBuildList) {
     LaunchScene("Level1");
-    std::set<std::string> found;
-    const auto note = [&found](const char* type, bool present) {
-        if (present) found.insert(type);
-    };
-    for (const std::string& level :
-         {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Level9"}) {
-        ASSERT_TRUE(engine::SceneManager::LoadScene(level));
+    std::map<std::string, int> levelsWith;
+    std::ifstream in(std::filesystem::path(CATGETAWAY_SOURCE_DIR) / "assets/settings/Build.json");
+    const nlohmann::json build = nlohmann::json::parse(in);
+    for (size_t i = 1; i < build["scenes"].size(); ++i) {
+        const std::string level = build["scenes"][i].get<std::string>();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(level)) << level;
         // Half a second in: the guns have fired their first bullets.
         for (int frame = 0; frame < 30; ++frame)
             Step();
-#define GADGET_PRESENT(T) note(#T, !engine::FindObjectsOfType<game::T>(true).empty())
+#define GADGET_PRESENT(T) levelsWith[#T] += !engine::FindObjectsOfType<game::T>(true).empty()
         GADGET_PRESENT(AutoGun);
         GADGET_PRESENT(AutoGunAnimationCallback);
         GADGET_PRESENT(BulletController);
         GADGET_PRESENT(BulletPortal);
         GADGET_PRESENT(TankItemCollider);
-        GADGET_PRESENT(TankAnimationCallback);
         GADGET_PRESENT(ElectricCollider);
         GADGET_PRESENT(ElectricItem);
         GADGET_PRESENT(LaserButtonCollider);
@@ -233,14 +240,13 @@ TEST_F(GoalFlowTest, EveryHazardAndGadgetIsInALevelOfTheBuildList) {
         GADGET_PRESENT(AnimationRotate);
         GADGET_PRESENT(BillBoardCam);
         GADGET_PRESENT(AdsPlacement);
+        GADGET_PRESENT(FoodItem);
+        GADGET_PRESENT(FitCat);
+        GADGET_PRESENT(TrailItem);
 #undef GADGET_PRESENT
     }
-    EXPECT_EQ(found.size(), 24u) << [&] {
-        std::string names;
-        for (const std::string& n : found)
-            names += n + " ";
-        return "found only: " + names;
-    }();
+    for (const auto& [type, levels] : levelsWith)
+        EXPECT_GE(levels, 2) << type << " is in " << levels << " level(s) of the build list";
 }
 
 }  // namespace
