@@ -17,18 +17,13 @@
 // Exit status 2 for a bad command line.
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "levelcheck/LevelChecks.h"
-#include "levelcheck/LevelMap.h"
-#include "levelcheck/LevelRun.h"
-#include "levelcheck/ReplayScript.h"
-#include "levelcheck/Solver.h"
 #include "engine/assets/AssetTypeRegistry.h"
 #include "engine/assets/JsonSceneSource.h"
 #include "engine/assets/LoadContext.h"
@@ -36,6 +31,11 @@
 #include "engine/core/Core.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "levelcheck/LevelChecks.h"
+#include "levelcheck/LevelMap.h"
+#include "levelcheck/LevelRun.h"
+#include "levelcheck/ReplayScript.h"
+#include "levelcheck/Solver.h"
 
 namespace {
 

@@ -237,11 +237,12 @@ LevelLayout ReadLayout() {
     AddGadgets<game::TrailItem>(layout, "trail");
     AddGadgets<game::FitCat>(layout, "squeeze");
 
-    if (game::CatMovement* cat = game::CatMovement::instance.Get()) {
-        layout.catStart = cat->transform()->position();
-    } else if (game::CanvasLoader* loader = engine::FindObjectOfType<game::CanvasLoader>();
-               loader && loader->CatTransform) {
+    // The start as the level gives it (the spawned cat may already have been pushed off it).
+    game::CanvasLoader* loader = engine::FindObjectOfType<game::CanvasLoader>();
+    if (loader && loader->CatTransform) {
         layout.catStart = loader->CatTransform->localPosition();
+    } else if (game::CatMovement* cat = game::CatMovement::instance.Get()) {
+        layout.catStart = cat->transform()->position();
     }
     return layout;
 }

@@ -185,15 +185,18 @@ void NavField::Build(const std::vector<uint64_t>& used, Target target) {
                 for (float d = 1.0f; d <= 2.5f; d += kCell)
                     add(guard->transform()->position() + guard->transform()->forward() * d);
         for (game::ElectricCollider* trap : engine::FindObjectsOfType<game::ElectricCollider>())
-            for (int cell : triggerCells(trap->gameObject(), 0.0f)) add(CellCentre(cell));
+            for (int cell : triggerCells(trap->gameObject(), 0.0f))
+                add(CellCentre(cell));
         for (game::AutoGun* gun : engine::FindObjectsOfType<game::AutoGun>())
-            for (float d = 1.5f; d <= 6.0f; d += kCell) add(gun->transform()->position() + gun->transform()->forward() * d);
+            for (float d = 1.5f; d <= 6.0f; d += kCell)
+                add(gun->transform()->position() + gun->transform()->forward() * d);
     } else {
         std::vector<const engine::GameObject*> goalObjects;
         AddObjects<game::CarEnd>(goalObjects);
         AddObjects<game::CatWinCollider>(goalObjects);
         for (const engine::GameObject* g : goalObjects)
-            for (int cell : triggerCells(g)) goals.push_back(cell);
+            for (int cell : triggerCells(g))
+                goals.push_back(cell);
     }
     toGoal_ = Flood(goals);
 

@@ -275,8 +275,9 @@ public:
                 }
                 if (run_.frame() >= shared_.horizonFrames.load()) return 0;
                 if (!Remember(shared_, PlaceKey(state, run_.frame()))) return 0;
-                // Standing still to wait for a guard is not hovering: only moves count.
-                if (waited_ == 0 && !Visit(shared_, CellKey(state))) return 0;
+                // Standing still to wait for a guard, or aiming, is not hovering: only moves count.
+                const bool move = option.size() == 1 && !option[0].release;
+                if (move && !Visit(shared_, CellKey(state))) return 0;
                 return Expand(path);
             });
             if (status == 1) return 1;
@@ -582,10 +583,11 @@ SolveResult Solve(LevelRun& run, const SolveOptions& options) {
         shared.horizonFrames.store(static_cast<int>(std::lround(seconds / kFrame)));
         // The short rounds take a share of the budget each, the last one what is left.
         const bool last = seconds == rounds.back();
-        const auto end = last ? deadline
-                              : std::min(deadline, Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                                      std::chrono::duration<double>(
-                                                                          options.budgetSeconds * kRoundShare)));
+        const auto end =
+            last ? deadline
+                 : std::min(deadline, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(options.budgetSeconds *
+                                                                                       kRoundShare)));
         shared.roundEnd.store(end.time_since_epoch().count());
         shared.stop.store(0);
         status = InFork([&]() -> int {
