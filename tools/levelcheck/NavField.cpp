@@ -39,6 +39,9 @@ namespace {
 // little thinner, so that a gap the cat just fits through is open on a grid of half units.
 constexpr float kCatRadius = 0.22f;
 constexpr float kCatMiddle = 0.4f;
+// Grid steps a ride on a portal or a jump pad counts as: the cat takes what is within reach before
+// a ride that may not bring it back.
+constexpr float kRideCost = 24.0f;
 
 bool UnderA(const engine::GameObject* object, const std::vector<const engine::GameObject*>& roots) {
     for (const engine::Transform* t = object->transform(); t; t = t->parent())
@@ -211,19 +214,26 @@ void NavField::Build(const std::vector<uint64_t>& used, Target target) {
     AddObjects<game::PortEnterController>(gadgets);
     AddObjects<game::JumpItem>(gadgets);
     std::vector<int> gadgetCells;
+    std::vector<float> gadgetCosts;
     gadgetOfCell_.assign(cells, 0);
     gadgetNearCell_.assign(cells, 0);
     for (const engine::GameObject* g : gadgets) {
         const uint64_t id = GadgetName(g);
         const bool drawn = std::find(used.begin(), used.end(), id) == used.end();
-        for (int cell : triggerCells(g)) {
-            if (drawn) gadgetCells.push_back(cell);
+        // The cat is drawn into the trigger's middle, where it surely sets the gadget off.
+        for (int cell : triggerCells(g))
             gadgetNearCell_[cell] = id;
-        }
-        for (int cell : triggerCells(g, 0.0f))
+        // A portal or a jump pad may take the cat where it cannot come back from: it ranks behind
+        // the pickups and switches within reach.
+        const bool ride = g->GetComponent<game::PortEnterController>() || g->GetComponent<game::JumpItem>();
+        for (int cell : triggerCells(g, 0.0f)) {
             gadgetOfCell_[cell] = id;
+            if (!drawn) continue;
+            gadgetCells.push_back(cell);
+            gadgetCosts.push_back(ride ? kRideCost : 0.0f);
+        }
     }
-    toGadget_ = Flood(gadgetCells);
+    toGadget_ = Flood(gadgetCells, gadgetCosts);
     {
         std::vector<bool> now = blocked_;
         blocked_ = hard;
@@ -252,7 +262,8 @@ void NavField::Build(const std::vector<uint64_t>& used, Target target) {
 
 // Distances from every cell to the nearest source, walking the grid backwards: a step to a
 // neighbour (diagonals only past two open sides), or a ride on a portal or jump pad.
-std::vector<float> NavField::Flood(const std::vector<int>& sources) const {
+std::vector<float> NavField::Flood(const std::vector<int>& sources,
+                                   const std::vector<float>& startCosts) const {
     const int cells = width_ * depth_;
     std::vector<float> dist(cells, kUnreachable);
     std::vector<std::vector<int>> reverse(cells);
@@ -261,10 +272,12 @@ std::vector<float> NavField::Flood(const std::vector<int>& sources) const {
             reverse[to].push_back(from);
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    for (int s : sources) {
-        if (s < 0 || dist[s] == 0) continue;
-        dist[s] = 0;
-        open.push({0.0f, s});
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const int s = sources[i];
+        const float cost = i < startCosts.size() ? startCosts[i] : 0.0f;
+        if (s < 0 || dist[s] <= cost) continue;
+        dist[s] = cost;
+        open.push({cost, s});
     }
     while (!open.empty()) {
         const float d = open.top().first;
@@ -286,7 +299,7 @@ std::vector<float> NavField::Flood(const std::vector<int>& sources) const {
                 relax(nz * width_ + nx, dx && dz ? 1.41421356f : 1.0f);
             }
         for (int from : reverse[cell])
-            relax(from, 1.0f);
+            relax(from, 1.0f + kRideCost);
     }
     return dist;
 }

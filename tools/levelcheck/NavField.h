@@ -47,7 +47,8 @@ private:
     int CellIndex(float x, float z) const;
     engine::Vector3 CellCentre(int cell) const;
     float Lookup(const std::vector<float>& field, const engine::Vector3& position) const;
-    std::vector<float> Flood(const std::vector<int>& sources) const;
+    // `startCosts` (one per source, none: all 0) make some sources count as further away.
+    std::vector<float> Flood(const std::vector<int>& sources, const std::vector<float>& startCosts = {}) const;
 
     float minX_ = 0, minZ_ = 0;
     int width_ = 0, depth_ = 0;
