@@ -1,5 +1,6 @@
 #include "toolkit/ads/AdRecords.h"
 #include "engine/core/Core.h"
+#include "engine/core/JsonReading.h"
 
 #include <array>
 #include <string_view>
@@ -30,11 +31,10 @@ const std::vector<std::string>* AdOrder::ForType(SupportedAdTypes adType) const 
 }
 
 std::optional<AdOrder> AdOrder::FromJson(const std::string& text, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = "it is not valid JSON";
-        return std::nullopt;
-    }
+    // Six lists of a few network names: anything much bigger is not an order.
+    nlohmann::json json;
+    const engine::JsonLimits limits{.maxBytes = 64u << 10, .maxDepth = 8, .maxStringBytes = 256};
+    if (!engine::ParseJson(text, json, error, limits)) return std::nullopt;
     if (!json.is_object()) {
         error = "it is not a JSON object";
         return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<AdOrder> AdOrder::FromJson(const std::string& text, std::string& e
         }
         for (const nlohmann::json& name : *it) {
             if (!name.is_string() || !engine::EnumFromName<SupportedAdvertisers>(name.get<std::string>())) {
-                error = std::string("\"") + key + "\" names " + name.dump() +
+                error = std::string("\"") + key + "\" names " + engine::JsonExcerpt(name) +
                         ", which is not a network (Admob or AppLovin)";
                 return std::nullopt;
             }
