@@ -4,6 +4,7 @@
 // banner by its intervals, the banner dropped when the network goes and reloaded when it comes
 // back, and what the run report counts of banners, MREC and native ads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -35,8 +36,11 @@ protected:
     BannersFlowTest() {
         EXPECT_TRUE(server_.Start());
         server_.SetResponse("/ok", {200, "fine"});
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("banners-flow-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // The process id too: tests run as processes of their own, whose fixtures can sit at the
+        // same address, and two of them must not share a data folder.
+        dataDir =
+            std::filesystem::temp_directory_path() / ("banners-flow-" + std::to_string(getpid()) + "-" +
+                                                      std::to_string(reinterpret_cast<uintptr_t>(this)));
     }
     ~BannersFlowTest() override {
         std::error_code ec;
