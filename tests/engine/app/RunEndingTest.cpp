@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -93,12 +96,26 @@ struct SignalledRun {
     std::string log;
 };
 
-SignalledRun RunUntilSignalled(GameProcess& game, int signal, const fs::path& report) {
+// `windowed`: the window's loop, on SDL's offscreen driver (which needs no display).
+SignalledRun RunUntilSignalled(GameProcess& game, int signal, const fs::path& report, bool windowed) {
     const fs::path log = game.root() / ("signal" + std::to_string(signal) + ".log");
     const std::string data = game.dataDir().string();
-    const pid_t child = engine::StartChildProcess({CATGETAWAY_BINARY, "--headless", "--data-dir", data,
-                                                   "--log", log.string(), "--report", report.string()},
-                                                  "/dev/null");
+    std::vector<std::string> argv{CATGETAWAY_BINARY, "--data-dir", data,           "--log",
+                                  log.string(),      "--report",   report.string()};
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string saved = sanitizerOptions ? sanitizerOptions : "";
+    if (windowed) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // In the sanitizer pass: the GL and sound drivers keep memory to the end, which is theirs
+        // (see scripts/test).
+        if (sanitizerOptions) setenv("ASAN_OPTIONS", (saved + ":detect_leaks=0").c_str(), 1);
+        argv.insert(argv.end(), {"--screen", "90x160"});
+    } else {
+        argv.push_back("--headless");
+    }
+    const pid_t child = engine::StartChildProcess(argv, "/dev/null");
+    unsetenv("SDL_VIDEODRIVER");
+    if (sanitizerOptions) setenv("ASAN_OPTIONS", saved.c_str(), 1);
     SignalledRun result;
     if (child < 0) return result;
     // A run without a limit goes at the speed of a real one; the first frame logs this line.
@@ -116,10 +133,13 @@ SignalledRun RunUntilSignalled(GameProcess& game, int signal, const fs::path& re
 }
 
 TEST(RunEndingTest, CtrlCAndSigtermEndTheRunAsClosingTheWindowDoes) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const auto& [signal, windowed] : {std::pair{SIGINT, false}, std::pair{SIGTERM, false},
+                                           std::pair{SIGINT, true}, std::pair{SIGTERM, true}}) {
+        SCOPED_TRACE(std::string(windowed ? "windowed, " : "headless, ") +
+                     (signal == SIGINT ? "SIGINT" : "SIGTERM"));
         GameProcess game;
         const fs::path report = game.root() / "report.json";
-        const SignalledRun run = RunUntilSignalled(game, signal, report);
+        const SignalledRun run = RunUntilSignalled(game, signal, report, windowed);
         ASSERT_TRUE(WIFEXITED(run.status)) << "killed by the signal instead of ending the run";
         EXPECT_EQ(WEXITSTATUS(run.status), 128 + signal);
         const nlohmann::json json = ReadReport(report);
