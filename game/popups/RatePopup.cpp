@@ -84,8 +84,8 @@ void RatePopup::OnOkTapped() {
     LogRateEvent("rate_submit", "rate_star", std::to_string(ratedStar));
     engine::Debug::Log("RatePopup: rated " + std::to_string(ratedStar) + " stars at " + ratePosition +
                        ", the store page opens");
-    // The rating is recorded, so the prompt ends for good (the design left it open; a player who
-    // has rated is not asked again).
+    // The rating is recorded, so the prompt ends for good: a player who has rated is not asked
+    // again.
     OrbToolKit::SaveValues::SetLevelRated(UserData::levelCount);
     UserData::nextLevelShowRate = kNoNextRatePrompt;
     TellManager(OrbToolKit::RateOptions::Rated, std::to_string(ratedStar) + " stars");

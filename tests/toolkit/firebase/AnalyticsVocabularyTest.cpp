@@ -1,8 +1,9 @@
 // The toolkit's whole analytics vocabulary through a real analytics service's rules: every
 // operation of the facade and the level tracker, with its numbers at their extremes (level 9,999
 // and the 32-bit limits, every milestone, day and session, every mode and result, every ad kind
-// and step, every error text of the ads layer), must arrive as it is sent. The only exceptions are names the
-// design itself composes so that the service drops them; they are listed here with the design's rule.
+// and step, every error text of the ads layer), must arrive as it is sent. The only exceptions are
+// names the toolkit's own naming rule makes so that the service drops them; they are listed here with
+// that rule.
 
 #include <climits>
 #include <set>
@@ -143,10 +144,10 @@ TEST_F(AnalyticsVocabularyTest, EveryToolkitEventAndPropertyArrivesAsSentAtItsEx
 
     ASSERT_GT(recorder.events.size(), 400u);
     ASSERT_FALSE(recorder.userProperties.empty());
-    // The design composes "tutorial_step_" + the step in decimal: a negative step gives a name with
-    // a minus sign, which the service ignores. Nothing in the game takes a tutorial step.
-    const std::set<Drop> designMade = {{"tutorial_step_-1", 2}, {"tutorial_step_-2147483648", 2}};
-    EXPECT_EQ(Drops(recorder), designMade);
+    // The tutorial event's name is "tutorial_step_" + the step in decimal: a negative step gives a
+    // name with a minus sign, which the service ignores. Nothing in the game takes a tutorial step.
+    const std::set<Drop> ruleMade = {{"tutorial_step_-1", 2}, {"tutorial_step_-2147483648", 2}};
+    EXPECT_EQ(Drops(recorder), ruleMade);
 }
 
 }  // namespace
