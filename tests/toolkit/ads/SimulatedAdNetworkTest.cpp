@@ -138,6 +138,42 @@ TEST_F(SimulatedAdNetworkTest, LoadsAnswerAfterTheirLatencyWithAnAdOrTheError) {
     EXPECT_EQ(error->code, 9);
 }
 
+// A failed load reads the same whatever the format: an adapter's log of a banner or native failure
+// must not call a time-out "No fill.".
+TEST_F(SimulatedAdNetworkTest, AFailedLoadSaysTheSameForEveryFormat) {
+    ASSERT_TRUE(Network().Apply("latency=0"));
+    const std::pair<int, const char*> cases[] = {{2, "Network error."}, {3, "No fill."}, {5, "Load failed."}};
+    for (const auto& [code, message] : cases) {
+        SCOPED_TRACE(code);
+        std::optional<AdError> fullScreen, banner, native;
+        Network().ScriptLoads(AdFormat::Interstitial, {code});
+        EXPECT_FALSE(LoadOne(AdFormat::Interstitial, &fullScreen));
+
+        Network().ScriptLoads(AdFormat::Banner, {code});
+        std::shared_ptr<BannerView> view =
+            Network().CreateBannerView("unit-banner", AdSize::Banner, AdPosition::Bottom);
+        BannerViewEvents bannerEvents;
+        bannerEvents.OnBannerAdLoadFailed = [&](const AdError& e) { banner = e; };
+        view->SetEvents(std::move(bannerEvents));
+        view->LoadAd(AdRequest{});
+
+        Network().ScriptLoads(AdFormat::Native, {code});
+        NativeAdLoaderEvents nativeEvents;
+        nativeEvents.OnAdFailedToLoad = [&](const AdError& e) { native = e; };
+        Network().CreateNativeAdLoader("unit-native", std::move(nativeEvents))->LoadAd(AdRequest{});
+        runtime().RunUntil([&] { return banner && native; }, 5);
+        view->Destroy();
+
+        ASSERT_TRUE(fullScreen && banner && native);
+        for (const AdError* error : {&*fullScreen, &*banner, &*native}) {
+            EXPECT_EQ(error->code, code);
+            EXPECT_EQ(error->message, message);
+            EXPECT_EQ(error->domain, fullScreen->domain);
+            EXPECT_EQ(error->responseInfo, fullScreen->responseInfo);
+        }
+    }
+}
+
 // The fill draws of one seed, as a string of 1 (filled) and 0.
 std::string FillPattern(uint64_t seed) {
     engine::RuntimeOptions options;

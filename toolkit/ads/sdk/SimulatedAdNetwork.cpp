@@ -74,6 +74,10 @@ std::string AdRequest::Extra(const std::string& key) const {
     return {};
 }
 
+AdError SimulatedAdNetwork::LoadError(int code) {
+    return AdError{code, kErrorDomain, LoadErrorMessage(code), kNoResponse};
+}
+
 // ---- one ad ----------------------------------------------------------------------------------------
 
 SimulatedFullScreenAd::SimulatedFullScreenAd(SimulatedAdNetwork& network, AdFormat format,
@@ -265,7 +269,7 @@ void SimulatedAdNetwork::Load(AdFormat format, const std::string& adUnitId, cons
             ads_.push_back(ad);
             Deliver(format, [callback, ad] { callback(ad, std::nullopt); });
         } else {
-            const AdError error{code, kErrorDomain, LoadErrorMessage(code), kNoResponse};
+            const AdError error = LoadError(code);
             Deliver(format, [callback, error] { callback(nullptr, error); });
         }
     });

@@ -297,6 +297,9 @@ private:
         std::function<void(int code)> answer;
         double due;
     };
+    // The error a load of any format fails with: its code, the message the code stands for, the
+    // network's domain and an empty response.
+    static AdError LoadError(int code);
     // Records the request and answers it after the format's latency.
     void QueueLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request,
                    std::function<void(int code)> answer);

@@ -16,7 +16,6 @@ namespace OrbToolKit::MobileAds {
 namespace {
 
 constexpr const char* kBannerPrefab = "SimulatedBanner";
-constexpr const char* kErrorDomain = "simulated.ads";
 
 float PixelsPerDp() {
     return engine::Screen::dpi() / 160.0f;
@@ -109,8 +108,7 @@ void SimulatedBannerView::Answer(int code, bool expand) {
     untilRefresh_ = net.settings(AdFormat::Banner).refresh;
     if (code != 0) {
         // The view keeps the ad it had, as a real one does; its owner decides what to do.
-        const AdError error{code, kErrorDomain, code == 2 ? "Network error." : "No fill.",
-                            "{ ResponseId: null, Loaded Adapter: null }"};
+        const AdError error = SimulatedAdNetwork::LoadError(code);
         if (events_.OnBannerAdLoadFailed) {
             auto failed = events_.OnBannerAdLoadFailed;
             net.Deliver(AdFormat::Banner, [failed, error] { failed(error); });

@@ -11,8 +11,6 @@ namespace OrbToolKit::MobileAds {
 
 namespace {
 
-constexpr const char* kErrorDomain = "simulated.ads";
-
 // The pixel sizes of the shipped native images (icons are square, main images 1.91:1).
 struct ImageSize {
     int width;
@@ -118,8 +116,7 @@ void SimulatedAdNetwork::LoadNative(const std::string& adUnitId, const AdRequest
                 Deliver(AdFormat::Native, [loaded, ad] { loaded(ad); });
             }
         } else if (events->OnAdFailedToLoad) {
-            const AdError error{code, kErrorDomain, code == 2 ? "Network error." : "No fill.",
-                                "{ ResponseId: null, Loaded Adapter: null }"};
+            const AdError error = LoadError(code);
             auto failed = events->OnAdFailedToLoad;
             Deliver(AdFormat::Native, [failed, error] { failed(error); });
         }
