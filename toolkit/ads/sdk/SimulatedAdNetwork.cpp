@@ -344,16 +344,18 @@ std::shared_ptr<SimulatedFullScreenAd> SimulatedAdNetwork::Showing() const {
     return showing_;
 }
 
-void SimulatedAdNetwork::Deliver(AdFormat format, const std::function<void()>& event) {
+void DeliverOn(SimulatedThread thread, const std::function<void()>& event) {
     if (!event) return;
-    if (settings(format).thread == SimulatedThread::worker) {
-        // From a thread of the network's own; joined at once so that a headless run stays
-        // reproducible, while the receiver still sees a call from another thread.
+    if (thread == SimulatedThread::worker) {
         std::thread worker(event);
         worker.join();
     } else {
         event();
     }
+}
+
+void SimulatedAdNetwork::Deliver(AdFormat format, const std::function<void()>& event) {
+    DeliverOn(settings(format).thread, event);
 }
 
 void SimulatedAdNetwork::OnLateTick(float /*deltaTime*/, float unscaledDeltaTime) {
@@ -405,12 +407,15 @@ engine::Transform* SimulatedAdNetwork::OverlayParent() {
     return parent;
 }
 
-engine::GameObject* SimulatedAdNetwork::CreateOverlay(const SimulatedFullScreenAd& ad) {
+engine::GameObject* SimulatedAdNetwork::PlaceOverlay(const char* prefabName) {
     engine::Transform* parent = OverlayParent();
     if (!parent) return nullptr;
-    engine::Prefab prefab = engine::Resources::LoadPrefab(kFullScreenPrefab);
-    if (!prefab) return nullptr;
-    engine::GameObject* overlay = engine::Instantiate(prefab, parent);
+    engine::Prefab prefab = engine::Resources::LoadPrefab(prefabName);
+    return prefab ? engine::Instantiate(prefab, parent) : nullptr;
+}
+
+engine::GameObject* SimulatedAdNetwork::CreateOverlay(const SimulatedFullScreenAd& ad) {
+    engine::GameObject* overlay = PlaceOverlay(kFullScreenPrefab);
     if (!overlay) return nullptr;
     if (auto* view = overlay->GetComponent<SimulatedFullScreenAdView>()) {
         view->Show(std::string(engine::EnumName(ad.format())), ad.adUnitId(),

@@ -211,6 +211,11 @@ private:
     bool destroyed_ = false;
 };
 
+// Calls `event` (when set) the way the simulated SDKs deliver with `thread`: on this thread, or from
+// a thread of their own that is joined at once, so that a headless run stays reproducible while the
+// receiver still sees a call from another thread.
+void DeliverOn(SimulatedThread thread, const std::function<void()>& event);
+
 class SimulatedAdNetwork : public engine::RuntimeSubsystem, public IMobileAdsSdk {
 public:
     explicit SimulatedAdNetwork(engine::Runtime& runtime);
@@ -259,9 +264,10 @@ public:
     // Whether the network can be reached: the device has a network and the toolkit's internet
     // watchdog (when there is one) finds the internet.
     static bool Reachable();
-    // Where the network draws: its own canvas's ads root (created on first use); null when its
-    // prefab cannot be loaded (the loader said why).
-    engine::Transform* OverlayParent();
+    // A new instance of the prefab `prefabName` where the network draws: its own canvas's ads root
+    // (the canvas is created on first use). Null when the canvas or the prefab cannot be loaded
+    // (the loader said why). The canvas owns the object; hold it by a Ref.
+    engine::GameObject* PlaceOverlay(const char* prefabName);
     // A texture of a native ad, by name, shared by every ad that shows it.
     NativeImage NativeTexture(const std::string& name);
     // What the network's ads and views hold of it: nothing once it has gone.
@@ -309,6 +315,8 @@ private:
     engine::GameObject* CreateOverlay(const SimulatedFullScreenAd& ad);
     engine::GameObject* Canvas();
     engine::GameObject* CreateBannerOverlay(SimulatedBannerView& view);
+    // The canvas's ads root; null when the canvas cannot be made.
+    engine::Transform* OverlayParent();
 
     engine::Runtime& runtime_;
     // The ads hold a weak handle to this, so that an ad outliving the network does nothing.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/Instantiate.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/Screen.h"
@@ -237,11 +235,7 @@ std::shared_ptr<SimulatedBannerView> SimulatedAdNetwork::BannerOnScreen() const 
 }
 
 engine::GameObject* SimulatedAdNetwork::CreateBannerOverlay(SimulatedBannerView& view) {
-    engine::Transform* parent = OverlayParent();
-    if (!parent) return nullptr;
-    engine::Prefab prefab = engine::Resources::LoadPrefab(kBannerPrefab);
-    if (!prefab) return nullptr;
-    engine::GameObject* overlay = engine::Instantiate(prefab, parent);
+    engine::GameObject* overlay = PlaceOverlay(kBannerPrefab);
     if (!overlay) return nullptr;
     // Below every full-screen ad and form of the network, whenever it was made.
     overlay->transform()->SetAsFirstSibling();

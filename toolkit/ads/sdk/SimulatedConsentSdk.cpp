@@ -1,9 +1,5 @@
 #include "toolkit/ads/sdk/SimulatedConsentSdk.h"
 
-#include <thread>
-
-#include "engine/assets/Instantiate.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -168,13 +164,7 @@ void SimulatedConsentSdk::After(double seconds, std::function<void()> answer) {
 }
 
 void SimulatedConsentSdk::Deliver(const std::function<void()>& event) const {
-    if (settings().thread == SimulatedThread::worker) {
-        // Joined at once, so a headless run stays reproducible.
-        std::thread worker(event);
-        worker.join();
-    } else {
-        event();
-    }
+    DeliverOn(settings().thread, event);
 }
 
 void SimulatedConsentSdk::OnLateTick(float /*deltaTime*/, float unscaledDeltaTime) {
@@ -204,11 +194,7 @@ void SimulatedConsentSdk::OnShutdown() {
 }
 
 engine::GameObject* SimulatedConsentSdk::CreateOverlay(SimulatedConsentForm& form) {
-    engine::Transform* parent = SimulatedAdNetwork::Current().OverlayParent();
-    if (!parent) return nullptr;
-    engine::Prefab prefab = engine::Resources::LoadPrefab(kFormPrefab);
-    if (!prefab) return nullptr;
-    engine::GameObject* overlay = engine::Instantiate(prefab, parent);
+    engine::GameObject* overlay = SimulatedAdNetwork::Current().PlaceOverlay(kFormPrefab);
     if (!overlay) return nullptr;
     if (auto* view = overlay->GetComponent<SimulatedConsentFormView>()) {
         std::weak_ptr<SimulatedConsentForm> weak = form.shared_from_this();
