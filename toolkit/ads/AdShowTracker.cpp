@@ -1,5 +1,4 @@
 #include "toolkit/ads/AdShowTracker.h"
-#include "engine/core/Core.h"
 
 #include <algorithm>
 #include <utility>
@@ -47,6 +46,21 @@ void AdShowTracker::Remove(uint64_t id) {
     std::erase_if(tickets_, [id](const Ticket& t) { return t.id == id; });
 }
 
+AdShowTracker::Ticket* AdShowTracker::Publish(Ticket& ticket, const Matched& matched) {
+    if (!matched) return &ticket;
+    const uint64_t id = ticket.id;
+    const std::string position = ticket.position;
+    matched(position);
+    return Find(id);  // the subscribers may have started other requests, or ended this one
+}
+
+void AdShowTracker::End(Ticket& ticket, bool shown) {
+    Completion completion = ticket.completed ? nullptr : std::move(ticket.completion);
+    const AdShowResult result = shown ? AdShowResult{ticket.earned, ticket.network} : AdShowResult{};
+    Remove(ticket.id);
+    Fire(std::move(completion), result);
+}
+
 void AdShowTracker::Asked(uint64_t id, double now) {
     if (Ticket* ticket = Find(id)) {
         ticket->phase = Phase::Asked;
@@ -55,11 +69,7 @@ void AdShowTracker::Asked(uint64_t id, double now) {
 }
 
 void AdShowTracker::Refuse(uint64_t id) {
-    Ticket* ticket = Find(id);
-    if (!ticket) return;
-    Completion completion = ticket->completed ? nullptr : std::move(ticket->completion);
-    Remove(id);
-    Fire(std::move(completion), AdShowResult{});
+    if (Ticket* ticket = Find(id)) End(*ticket, false);
 }
 
 void AdShowTracker::AdapterFinished(uint64_t id) {
@@ -96,13 +106,8 @@ bool AdShowTracker::Closed(SupportedAdTypes format, double now, const Matched& m
     // A close without an opening report still ends the ad the network was asked to show.
     Ticket* ticket = Match(format, {Phase::Opened, Phase::Asked});
     if (!ticket) return false;
-    const uint64_t id = ticket->id;
-    if (matched) {
-        const std::string position = ticket->position;
-        matched(position);
-        ticket = Find(id);  // the report's subscribers may have started other requests
-        if (!ticket) return true;
-    }
+    ticket = Publish(*ticket, matched);
+    if (!ticket) return true;
     const bool rewardPending = !ticket->earned && !ticket->completed;
     const bool reportPending = ticket->earned && !ticket->rewardReported;
     if (format == SupportedAdTypes::Rewarded && (rewardPending || reportPending)) {
@@ -112,27 +117,15 @@ bool AdShowTracker::Closed(SupportedAdTypes format, double now, const Matched& m
         ticket->deadline = now + timing.rewardGraceSeconds;
         return true;
     }
-    Completion completion = ticket->completed ? nullptr : std::move(ticket->completion);
-    const AdShowResult result{ticket->earned, ticket->network};
-    Remove(id);
-    Fire(std::move(completion), result);
+    End(*ticket, true);
     return true;
 }
 
 bool AdShowTracker::ShowFailed(SupportedAdTypes format, const Matched& matched) {
     Ticket* ticket = Match(format, {Phase::Asked, Phase::Opened});
     if (!ticket) return false;
-    if (matched) {
-        const uint64_t id = ticket->id;
-        const std::string position = ticket->position;
-        matched(position);
-        ticket = Find(id);
-        if (!ticket) return true;
-    }
-    Completion completion = ticket->completed ? nullptr : std::move(ticket->completion);
-    const AdShowResult result{ticket->earned, ticket->network};
-    Remove(ticket->id);
-    Fire(std::move(completion), result);
+    ticket = Publish(*ticket, matched);
+    if (ticket) End(*ticket, true);
     return true;
 }
 
@@ -148,12 +141,8 @@ bool AdShowTracker::Rewarded(SupportedAdTypes format, const Matched& matched) {
     if (!match) return false;
     match->rewardReported = true;
     const uint64_t id = match->id;
-    if (matched) {
-        const std::string position = match->position;
-        matched(position);
-        match = Find(id);
-        if (!match) return true;
-    }
+    match = Publish(*match, matched);
+    if (!match) return true;
     if (!match->earned) {
         match->earned = true;
         match->completed = true;

@@ -108,7 +108,12 @@ private:
     Ticket* Find(uint64_t id);
     // The oldest ticket of `format` in one of `phases`, preferring those not completed yet.
     Ticket* Match(SupportedAdTypes format, std::initializer_list<Phase> phases);
-    void Complete(Ticket& ticket, bool shown);
+    // Runs `matched` (when set) with the ticket's placement. The ticket afterwards, or null when the
+    // report's subscribers ended it in the meantime.
+    Ticket* Publish(Ticket& ticket, const Matched& matched);
+    // Forgets the ticket, then runs its continuation unless it ran already: with what the ad did
+    // when it was `shown`, else with no reward and no network.
+    void End(Ticket& ticket, bool shown);
     void Remove(uint64_t id);
 
     std::vector<Ticket> tickets_;
