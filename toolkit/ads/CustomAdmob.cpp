@@ -20,8 +20,6 @@ using MobileAds::AdFormat;
 
 namespace {
 
-constexpr const char* kNetworkName = "Admob";
-
 AdFormat SdkFormat(SupportedAdTypes format) {
     switch (format) {
         case SupportedAdTypes::Rewarded:
@@ -48,18 +46,11 @@ const char* FormatWord(SupportedAdTypes format) {
     }
 }
 
-// Runs a caller's callback; a callback that throws is logged and the adapter carries on, so a
-// faulty caller cannot stop the next ad from loading.
-template <class F>
-void CallSafely(const char* what, F&& call) {
-    engine::CallLoggingExceptions(what, std::forward<F>(call));
-}
+}  // namespace
 
-Advertisements* Manager() {
+Advertisements* CustomAdmob::Manager() {
     return Advertisements::Instance();
 }
-
-}  // namespace
 
 void CustomAdmob::DebugLine(const std::string& line) const {
     if (debug) Debug::Log(line);
@@ -360,9 +351,12 @@ void CustomAdmob::ScheduleRetry(SupportedAdTypes format) {
                        : format == SupportedAdTypes::AppOpen ? "Admob RETRY App Open "
                                                              : "Admob RETRY Interstitial ";
     DebugLine(word + engine::FormatInt(fields.retry));
-    fields.reloadTime =
-        waitAdditionRetryLoadAd + static_cast<float>(std::pow(2.0, std::min(6, fields.retry)));
+    fields.reloadTime = RetryDelay(fields.retry);
     fields.reloadDue = true;
+}
+
+float CustomAdmob::RetryDelay(int retry) const {
+    return waitAdditionRetryLoadAd + static_cast<float>(std::pow(2.0, std::min(6, retry)));
 }
 
 void CustomAdmob::DestroyAppOpenAd() {
@@ -694,14 +688,15 @@ void CustomAdmob::CallInterstitialClosed() {
     std::function<void(std::string)> closedWith = std::move(OnInterstitialClosedWithAdvertiser);
     OnInterstitialClosed = nullptr;
     OnInterstitialClosedWithAdvertiser = nullptr;
-    if (closed) CallSafely("an interstitial's close callback", closed);
-    if (closedWith) CallSafely("an interstitial's close callback", [&] { closedWith(kNetworkName); });
+    if (closed) engine::CallLoggingExceptions("an interstitial's close callback", closed);
+    if (closedWith)
+        engine::CallLoggingExceptions("an interstitial's close callback", [&] { closedWith(kNetworkName); });
 }
 
 void CustomAdmob::CallAppOpenClosed() {
     std::function<void()> closed = std::move(OnAppOpenAdClosed);
     OnAppOpenAdClosed = nullptr;
-    if (closed) CallSafely("an app-open ad's close callback", closed);
+    if (closed) engine::CallLoggingExceptions("an app-open ad's close callback", closed);
 }
 
 void CustomAdmob::HandleInterstitialClosedNow() {
@@ -724,9 +719,11 @@ void CustomAdmob::HandleRewardEarnedNow() {
     std::function<void(bool, std::string)> completeWith = std::move(OnCompleteMethodWithAdvertiser);
     OnCompleteMethod = nullptr;
     OnCompleteMethodWithAdvertiser = nullptr;
-    if (complete) CallSafely("a rewarded video's reward callback", [&] { complete(true); });
+    if (complete)
+        engine::CallLoggingExceptions("a rewarded video's reward callback", [&] { complete(true); });
     if (completeWith)
-        CallSafely("a rewarded video's reward callback", [&] { completeWith(true, kNetworkName); });
+        engine::CallLoggingExceptions("a rewarded video's reward callback",
+                                      [&] { completeWith(true, kNetworkName); });
     AdEventData record = Record(SupportedAdTypes::Rewarded, "receive", true);
     if (Advertisements* ads = Manager()) ads->HandleRewardedRecieve(record);
 }

@@ -38,6 +38,8 @@
 
 namespace OrbToolKit {
 
+class Advertisements;
+
 class CustomAdmob : public engine::Component, public ICustomAds {
 public:
     // Lifetime of a loaded app-open ad.
@@ -236,6 +238,11 @@ public:
 private:
     using Ad = std::shared_ptr<MobileAds::FullScreenAd>;
 
+    // The network's name in the records and in the callbacks that name their network.
+    static constexpr const char* kNetworkName = "Admob";
+    // The ad manager the reports go to (valid for the current call; null while the Runtime ends).
+    static Advertisements* Manager();
+
     // One format's show in progress: the ad on screen and which of its reports were handled, so
     // that late and duplicate events are dropped.
     struct Showing {
@@ -260,6 +267,9 @@ private:
     void OnLoadFailed(SupportedAdTypes format, const MobileAds::AdError& error);
     void AttachEvents(SupportedAdTypes format, const Ad& ad);
     void ScheduleRetry(SupportedAdTypes format);
+    // The wait before load retry number `retry` of any format: 2, 4, 8 … 64 s, plus the settings'
+    // extra wait.
+    float RetryDelay(int retry) const;
     // Which of the ad's events may be handled now: false (and a log line) for an ad that is not
     // the one shown, or for a report already handled.
     Showing* Accept(SupportedAdTypes format, const Ad& ad, const char* event);
@@ -275,7 +285,8 @@ private:
     // Reports a measured step, "call_show" (with the distance to the last show) or "closed"
     // (with the time on screen), and stamps the format's show time.
     void ReportMeasured(SupportedAdTypes format, const char* action);
-    // Calls the pending close callbacks once and forgets them.
+    // Calls the pending close callbacks once and forgets them. A callback that throws is logged and
+    // the adapter carries on, so a faulty caller cannot stop the next ad from loading.
     void CallInterstitialClosed();
     void CallAppOpenClosed();
     void HandleInterstitialClosedNow();

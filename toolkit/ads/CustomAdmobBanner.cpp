@@ -1,6 +1,5 @@
 // The AdMob adapter's banner (with the collapsible request) and native ad.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Core.h"
 #include "engine/core/Random.h"
@@ -15,13 +14,8 @@ using engine::Debug;
 
 namespace {
 
-constexpr const char* kNetworkName = "Admob";
 // Keeps the collapsible request id's draws apart from the engine's own random sequence.
 constexpr uint64_t kRequestIdSalt = 0xc011a951b1e;
-
-Advertisements* Manager() {
-    return Advertisements::Instance();
-}
 
 // A random version-4 GUID in its standard text form: 32 lower-case hex digits in groups of
 // 8-4-4-4-12.
@@ -405,8 +399,7 @@ void CustomAdmob::OnNativeFailed(const MobileAds::AdError& error) {
     if (currentRetryNativeAd >= maxRetryCount) return;
     ++currentRetryNativeAd;
     DebugLine("Admob RETRY Native Ad " + engine::FormatInt(currentRetryNativeAd));
-    reloadTimeOfNativeAd =
-        waitAdditionRetryLoadAd + static_cast<float>(std::pow(2.0, std::min(6, currentRetryNativeAd)));
+    reloadTimeOfNativeAd = RetryDelay(currentRetryNativeAd);
     nativeAdFailedToLoad = true;
 }
 

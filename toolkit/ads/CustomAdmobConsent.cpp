@@ -12,17 +12,13 @@ using MobileAds::FormError;
 
 namespace {
 
-Advertisements* Manager() {
-    return Advertisements::Instance();
-}
-
 double RealNow() {
     return engine::Time::unscaledTimeAsDouble();
 }
 
 // How long start-up waits for the consent SDK's answers (a form on screen waits for the user).
 double ConsentTimeOut() {
-    Advertisements* ads = Manager();
+    Advertisements* ads = Advertisements::Instance();
     return ads && ads->adSettings ? ads->adSettings->consentTimeOutSeconds
                                   : AdSettings{}.consentTimeOutSeconds;
 }
