@@ -18,7 +18,6 @@
 
 namespace game {
 
-using engine::Ref;
 using engine::Vector3;
 
 void CarEnd::Start() {
@@ -63,14 +62,9 @@ void CarEnd::BoardCat() {
     if (!target)
         engine::Debug::LogWarning("CarEnd on '" + name() +
                                   "': catTargetPosition is not set, so the cat boards where it stands");
-    Ref<CarEnd> self(this);
+    // Once the cat is in: the doors close, then the car drives off.
     engine::Tweens::Move(body, target ? target->position() : body->position(), kCatBoardDuration)
-        .OnComplete([self] {
-            if (self)
-                self->OnDoorClose([self] {
-                    if (self) self->DriveOff();
-                });
-        });
+        .OnComplete(engine::WeakCall(this, &CarEnd::OnDoorClose, engine::WeakCall(this, &CarEnd::DriveOff)));
 }
 
 void CarEnd::DriveOff() {

@@ -26,27 +26,18 @@ void ItemMonet::RefreshView() {
 void ItemMonet::ActionMonet(engine::Collider* collider) {
     if (engine::Transform* frame = FrameAds.Get()) frame->gameObject()->SetActive(true);
     if (engine::GameObject* badge = iconAds.Get()) badge->SetActive(false);
-    engine::Ref<ItemMonet> self(this);
-    engine::Ref<engine::Collider> toucher(collider);
     const float duration = UserData::time_show_load_item_trail;
     engine::Image* fill = circleProgress.Get();
-    if (!fill) {
-        // No timer to show: the offer still waits its time before the video.
-        engine::Tweens::Float(0.0f, 1.0f, duration, [](float) {})
-            .SetEase(engine::Ease::Linear)
-            .SetTarget(this)
-            .SetLink(this)
-            .OnComplete([self, toucher] {
-                if (self) self->ActionVideo(toucher.Get());
-            });
-        return;
-    }
-    engine::Tweens::FillAmount(fill, 1.0f, duration)
-        .SetEase(engine::Ease::Linear)
-        .SetLink(this)
-        .OnComplete([self, toucher] {
-            if (self) self->ActionVideo(toucher.Get());
-        });
+    // Without a timer to show, the offer still waits its time before the video (on this component,
+    // so that RefreshView stops it).
+    const engine::TweenHandle timer =
+        fill ? engine::Tweens::FillAmount(fill, 1.0f, duration)
+             : engine::Tweens::Float(0.0f, 1.0f, duration, [](float) {}).SetTarget(this);
+    engine::Ref<ItemMonet> self(this);
+    engine::Ref<engine::Collider> toucher(collider);
+    timer.SetEase(engine::Ease::Linear).SetLink(this).OnComplete([self, toucher] {
+        if (self) self->ActionVideo(toucher.Get());
+    });
 }
 
 void ItemMonet::ActionVideo(engine::Collider* collider) {

@@ -3,6 +3,7 @@
 // connection comes back, MREC at a position, native contents for the panels, and the entry points
 // of these three formats.
 #include "engine/core/Core.h"
+#include "engine/core/WeakCall.h"
 #include "toolkit/ads/AdStepReporter.h"
 #include "toolkit/ads/Advertisements.h"
 #include "toolkit/common/OrbCommon.h"
@@ -48,10 +49,7 @@ void Advertisements::ShowBanner(SupportedAdvertisers advertiser) {
 }
 
 std::function<void(bool)> Advertisements::BannerCallback() {
-    engine::Ref<Advertisements> self(this);
-    return [self](bool displayed) {
-        if (Advertisements* ads = self.Get()) ads->BannerDisplayedResult(displayed);
-    };
+    return engine::WeakCall(this, &Advertisements::BannerDisplayedResult);
 }
 
 void Advertisements::LoadBannerByPriority() {

@@ -1,6 +1,7 @@
 // The AdMob adapter's consent window through the consent SDK, its consent values and queries.
 #include "engine/core/Core.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/WeakCall.h"
 #include "toolkit/ads/Advertisements.h"
 #include "toolkit/ads/CustomAdmob.h"
 
@@ -31,13 +32,8 @@ void CustomAdmob::ShowBuiltInConsentWindow(std::function<void()> consentPopupClo
     onConsentPopupClosed = std::move(consentPopupClosed);
     consentStepEnded_ = false;
     consentDeadline_ = RealNow() + ConsentTimeOut();
-    engine::Ref<CustomAdmob> self(this);
-    auto connected = [self] {
-        if (CustomAdmob* adapter = self.Get()) adapter->ConsentStepStarted();
-    };
-    auto offline = [self] {
-        if (CustomAdmob* adapter = self.Get()) adapter->OnConsentPopupClosed(std::nullopt);
-    };
+    auto connected = engine::WeakCall(this, &CustomAdmob::ConsentStepStarted);
+    auto offline = engine::WeakCall(this, &CustomAdmob::OnConsentPopupClosed, std::optional<FormError>());
     if (Advertisements* ads = Manager()) {
         ads->CheckInternetAvailability(connected, offline);
     } else {

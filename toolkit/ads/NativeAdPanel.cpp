@@ -5,6 +5,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/WeakCall.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -56,10 +57,8 @@ void NativeAdPanel::OnEnable() {
     } else if (currentData) {
         Init();
     }
-    engine::Ref<NativeAdPanel> self(this);
-    nativeLoadedToken_ = ads->OnNativeLoaded.Subscribe([self](AdEventData& data) {
-        if (NativeAdPanel* panel = self.Get()) panel->HandleNativeAdLoaded(data);
-    });
+    nativeLoadedToken_ =
+        ads->OnNativeLoaded.Subscribe(engine::WeakCall(this, &NativeAdPanel::HandleNativeAdLoaded));
 }
 
 void NativeAdPanel::OnDisable() {
