@@ -420,8 +420,8 @@ private:
     void ShowNow(SupportedAdTypes format, ICustomAds& adapter, uint64_t ticket, ShowForm form);
     void HideForFullScreenAd(SupportedAdTypes format);
     engine::Coroutine ShowToastNoVideo();
-    engine::Coroutine WaitInterstitialWhileLoading(std::function<void()> actionCompleted);
-    engine::Coroutine WaitAppOpenWhileLoading(std::function<void()> actionCompleted);
+    // The wait of ShowInterstitialWhenLoading / ShowAppOpenWhenLoading (Interstitial or AppOpen).
+    engine::Coroutine WaitWhileLoading(SupportedAdTypes format, std::function<void()> actionCompleted);
     engine::Coroutine ReShowBannerAfterFullScreenAd();
     // Banner by priority: the first network not yet asked.
     void LoadBannerByPriority();

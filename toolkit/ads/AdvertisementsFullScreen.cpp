@@ -29,6 +29,12 @@ AdShowTracker::Completion Plain(std::function<void()> callback) {
     };
 }
 
+AdShowTracker::Completion Earned(std::function<void(bool)> callback) {
+    return [callback = std::move(callback)](const AdShowResult& result) {
+        if (callback) callback(result.earned);
+    };
+}
+
 bool Ready(ICustomAds& adapter, SupportedAdTypes format) {
     switch (format) {
         case SupportedAdTypes::Interstitial:
@@ -176,12 +182,7 @@ void Advertisements::ShowRewardedVideo(const std::string& position,
     }
     if (ICustomAds* adapter = UseOrder(rewardedAdvertisers, SupportedAdTypes::Rewarded)) {
         if (debug) Debug::Log("Rewarded video loaded from " + adapter->ToString());
-        AcceptRewarded(
-            adapter, position,
-            [callback = std::move(CompleteMethod)](const AdShowResult& result) {
-                if (callback) callback(result.earned);
-            },
-            ShowForm::Plain);
+        AcceptRewarded(adapter, position, Earned(std::move(CompleteMethod)), ShowForm::Plain);
         return;
     }
     StartCoroutine(ShowToastNoVideo());
@@ -217,12 +218,8 @@ void Advertisements::ShowRewardedVideo(SupportedAdvertisers advertiser, const st
         if (entry->advertiser != advertiser) continue;
         if (entry->advertiserScript->IsRewardVideoAvailable()) {
             if (debug) Debug::Log("Rewarded Video from " + AdName(advertiser) + " is available");
-            AcceptRewarded(
-                entry->advertiserScript, position,
-                [callback = std::move(CompleteMethod)](const AdShowResult& result) {
-                    if (callback) callback(result.earned);
-                },
-                ShowForm::Plain);
+            AcceptRewarded(entry->advertiserScript, position, Earned(std::move(CompleteMethod)),
+                           ShowForm::Plain);
             return;
         }
         break;
@@ -390,47 +387,35 @@ void Advertisements::HideLoadingPopup() {
 // ---- waiting for an ad while the first level loads ---------------------------------------------
 
 void Advertisements::ShowInterstitialWhenLoading(std::function<void()> actionCompleted) {
-    StartCoroutine(WaitInterstitialWhileLoading(std::move(actionCompleted)));
+    StartCoroutine(WaitWhileLoading(SupportedAdTypes::Interstitial, std::move(actionCompleted)));
 }
 
 void Advertisements::ShowAppOpenWhenLoading(std::function<void()> actionCompleted) {
-    StartCoroutine(WaitAppOpenWhileLoading(std::move(actionCompleted)));
+    StartCoroutine(WaitWhileLoading(SupportedAdTypes::AppOpen, std::move(actionCompleted)));
 }
 
-// Both waits are bounded by the app-open start interval, and their budget and shown flag are
-// shared by every call of the run.
-engine::Coroutine Advertisements::WaitInterstitialWhileLoading(std::function<void()> actionCompleted) {
-    while (true) {
-        if (!(tickWaitInterWhenLoading < intervalAppOpenFromStart && !isShowedInterWhenLoading)) {
-            if (actionCompleted) actionCompleted();
-            co_return;
-        }
+// Both waits are bounded by the app-open start interval, and each format's budget and shown flag
+// are shared by every call of the run.
+engine::Coroutine Advertisements::WaitWhileLoading(SupportedAdTypes format,
+                                                   std::function<void()> actionCompleted) {
+    const bool interstitial = format == SupportedAdTypes::Interstitial;
+    float& waited = interstitial ? tickWaitInterWhenLoading : tickWaitOpenAdWhenLoading;
+    bool& shown = interstitial ? isShowedInterWhenLoading : isShowedAppOpenWhenLoading;
+    while (waited < intervalAppOpenFromStart && !shown) {
         const engine::WaitForSeconds step{kWaitWhileLoadingStep};
         co_await step;
-        if (!isShowedInterWhenLoading && IsInterstitialAvailable()) {
-            isShowedInterWhenLoading = true;
-            ShowInterstitialWhenLoading("loading", std::move(actionCompleted));
+        if (!shown && (interstitial ? IsInterstitialAvailable() : IsAppOpenAvailable())) {
+            shown = true;
+            if (interstitial) {
+                ShowInterstitialWhenLoading("loading", std::move(actionCompleted));
+            } else {
+                ShowAppOpenWhenLoading("loading", std::move(actionCompleted));
+            }
             co_return;
         }
-        tickWaitInterWhenLoading += kWaitWhileLoadingStep;
+        waited += kWaitWhileLoadingStep;
     }
-}
-
-engine::Coroutine Advertisements::WaitAppOpenWhileLoading(std::function<void()> actionCompleted) {
-    while (true) {
-        if (!(tickWaitOpenAdWhenLoading < intervalAppOpenFromStart && !isShowedAppOpenWhenLoading)) {
-            if (actionCompleted) actionCompleted();
-            co_return;
-        }
-        const engine::WaitForSeconds step{kWaitWhileLoadingStep};
-        co_await step;
-        if (!isShowedAppOpenWhenLoading && IsAppOpenAvailable()) {
-            isShowedAppOpenWhenLoading = true;
-            ShowAppOpenWhenLoading("loading", std::move(actionCompleted));
-            co_return;
-        }
-        tickWaitOpenAdWhenLoading += kWaitWhileLoadingStep;
-    }
+    if (actionCompleted) actionCompleted();
 }
 
 // ---- resume, watchdog ---------------------------------------------------------------------------
