@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -585,6 +587,80 @@ TEST(PrefsConcurrentStart, EveryFirstStartStoresItsValue) {
         EXPECT_TRUE(DamagedCopies(folder / "prefs.sqlite").empty());
         fs::remove_all(folder);
     }
+}
+
+// Twenty first starts of the real game at once on one new data folder: each one saves into the one
+// file (none keeps its values in memory, none sets a file aside).
+TEST(PrefsConcurrentStart, EveryGameStartedAtOnceSavesIntoTheOneFile) {
+    constexpr int kGames = 20;
+    const fs::path folder = fs::temp_directory_path() / ("catgetaway-games-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kGames; ++i) {
+        const pid_t child = engine::StartChildProcess(
+            {CATGETAWAY_BINARY, "--headless", "--seconds", "4", "--data-dir", (folder / "data").string()},
+            (folder / ("game" + std::to_string(i) + ".out")).string());
+        ASSERT_GE(child, 0);
+        children.push_back(child);
+    }
+    for (int i = 0; i < kGames; ++i) {
+        int status = 0;
+        waitpid(children[i], &status, 0);
+        const std::string out = ReadFile(folder / ("game" + std::to_string(i) + ".out"));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        EXPECT_EQ(out.find("PlayerPrefs:"), std::string::npos) << "game " << i << ": " << out;
+    }
+    engine::Runtime runtime;
+    PrefsDatabase prefs(folder / "data" / "prefs.sqlite");
+    // The start-up copy of the configuration (at 3 s) and the user-activity record (at the end).
+    EXPECT_TRUE(prefs.HasKey("level_start_replay"));
+    EXPECT_TRUE(prefs.HasKey("level_config"));
+    EXPECT_TRUE(prefs.HasKey("OrbFirebaseUserActive"));
+    EXPECT_TRUE(DamagedCopies(folder / "data" / "prefs.sqlite").empty());
+    fs::remove_all(folder);
+}
+
+// The real game killed twenty times at different moments of a level it wins, on one data folder:
+// the save file is never damaged, and nothing a round saved is missing in the next (the level
+// count only ever grows, by at most the one win a round plays).
+TEST(PrefsKilledGame, TwentyKillsDuringPlayLoseNothingSaved) {
+    const fs::path folder = fs::temp_directory_path() / ("catgetaway-killed-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string replay = (fs::path(CATGETAWAY_SOURCE_DIR) / "assets/replays/Level1-win.json").string();
+    int count = 1;
+    for (int round = 0; round < 20; ++round) {
+        const fs::path log = folder / ("round" + std::to_string(round) + ".log");
+        const pid_t child = engine::StartChildProcess(
+            {CATGETAWAY_BINARY, "--headless", "--seconds", "30", "--scene", "Level1", "--input", replay,
+             "--data-dir", (folder / "data").string(), "--log", log.string()},
+            "/dev/null");
+        ASSERT_GE(child, 0);
+        if (round % 2 == 0) {
+            // Somewhere in start-up or play.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 + round * 4));
+        } else {
+            // Around the win, when the level counters are written.
+            for (int i = 0; i < 2000 && ReadFile(log).find(" won at ") == std::string::npos; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        engine::Runtime runtime;
+        PrefsDatabase prefs(folder / "data" / "prefs.sqlite");
+        for (const auto& line : runtime.log().Captured())
+            EXPECT_NE(line.type, engine::LogType::Error) << "round " << round << ": " << line.text;
+        EXPECT_TRUE(DamagedCopies(folder / "data" / "prefs.sqlite").empty()) << "round " << round;
+        const int now = prefs.GetInt("levelCount", 1);
+        EXPECT_GE(now, count) << "round " << round << " lost a saved win";
+        EXPECT_LE(now, count + 1) << "round " << round;
+        count = now;
+    }
+    fs::remove_all(folder);
 }
 
 // The writer half of the kill test, run in a child process (see below). It sets keys one after
