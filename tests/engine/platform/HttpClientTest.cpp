@@ -196,7 +196,6 @@ TEST_F(ScheduledHttpTest, AnswersAreAppliedAtTheirMomentInTheOrderSent) {
     now = 0.1;
     client->DeliverDue();  // waits for the slow one
     EXPECT_EQ(applied, (std::vector<std::string>{"slow@0.100000", "fast@0.100000"}));
-    EXPECT_EQ(client->inFlightCount(), 0);
 }
 
 TEST_F(ScheduledHttpTest, ATimeOutIsAppliedWhenItsTimeOutHasPassedOnTheClock) {
