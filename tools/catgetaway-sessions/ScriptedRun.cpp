@@ -18,6 +18,12 @@ namespace {
 
 // Replays are played from the first frame of a --scene run, when the level is already active.
 constexpr double kFrame = 1.0 / 60.0;
+// The physics steps 0.02 s at a time and carries what is left of a frame over to the next, across
+// scene loads too, so a level's physics runs in one of six phases against its frames (six frames
+// are five steps). A --scene run starts its level in phase 0; a replay recorded there may win by a
+// hair in that phase and lose in another (a guard's sight test one step earlier), so the taps that
+// reload a level are put on a frame that starts it in phase 0 again.
+constexpr int kFramesPerPhaseCycle = 6;
 // How far a probe looks for the next level: past the loading screen, an app-open ad or a rewarded
 // video before it.
 constexpr double kLevelWithin = 30;
@@ -32,9 +38,12 @@ constexpr double kReplayAfter = 5.0;
 const json kReplayButton = json::array({540, 660});
 const json kSkipButton = json::array({540, 960});
 
-// The game's flags shared by every scripted run: headless, and no level waits for an internet
-// check (like the watchdog's, its web request answers at a moment of the real clock).
-const std::vector<std::string> kCommonFlags = {"--headless", "--set", "level_start_check_internet=1000000"};
+// The game's flags shared by every scripted run: headless; no level waits for an internet check
+// (like the watchdog's, its web request answers at a moment of the real clock); and no collapsible
+// banner, which opens expanded over the middle of the screen at a level start once the run is 30 s
+// old and would take the replay's first stick press there, as it would a player's finger.
+const std::vector<std::string> kCommonFlags = {"--headless", "--set", "level_start_check_internet=1000000",
+                                               "--set", "level_start_show_collapsible_banner=1000000"};
 
 int RunGame(const GameSetup& setup, std::vector<std::string> args, const fs::path& output) {
     args.insert(args.begin(), setup.game.string());
@@ -194,8 +203,15 @@ bool ScriptedRun::AddLossChoice(LossChoice choice, std::string& error) {
     }
     const double opened = Number(ends[planned_.size() - 1], "t");
     // A losing replay may still hold the stick when the popup opens: the tap waits for its end.
-    const double tap =
+    const double earliest =
         std::max(opened + (choice == LossChoice::Replay ? kReplayAfter : kSkipAfter), lastInput_ + 0.1);
+    // The tap's frame loads the level: the first frame from `earliest` on whose number is one past
+    // a whole cycle, like a --scene run's first frame. Half a frame early, so that clock rounding
+    // cannot move it to the next frame.
+    long frame = static_cast<long>(std::ceil(earliest / kFrame - 1e-6));
+    while ((frame - 1) % kFramesPerPhaseCycle != 0)
+        ++frame;
+    const double tap = (static_cast<double>(frame) - 0.5) * kFrame;
     inputs_.push_back({{"t", tap}, {"tap", choice == LossChoice::Replay ? kReplayButton : kSkipButton}});
     lastTap_ = tap;
     lastInput_ = tap + 0.1;
