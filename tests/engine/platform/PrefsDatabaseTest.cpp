@@ -663,6 +663,59 @@ TEST(PrefsKilledGame, TwentyKillsDuringPlayLoseNothingSaved) {
     fs::remove_all(folder);
 }
 
+// The real game on a data folder it may not write to (a save copied from elsewhere, a locked-down
+// account): it starts at the level the save file holds, says once that changes stay in memory, and
+// leaves the file as it was.
+TEST(PrefsReadOnlyGame, StartsAtTheSavedLevelAndLeavesTheFileAlone) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("catgetaway-readonly-game-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    const fs::path data = folder / "data";
+    const fs::path saved = data / "prefs.sqlite";
+    fs::create_directories(data);
+    {
+        engine::Runtime runtime;
+        PrefsDatabase(saved).SetInt("keyLevel", 3);
+    }
+    const std::string bytes = ReadFile(saved);
+    fs::permissions(saved, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // The game's output goes where the unprivileged run may write.
+    const fs::path out = folder / "out";
+    fs::create_directories(out);
+    fs::permissions(out, fs::perms::all);
+
+    const std::string failure = testsupport::RunInChild([&]() -> std::string {
+        const std::string dropped = testsupport::DropRoot();
+        if (!dropped.empty()) return dropped;
+        // The level comes after the loading bar and the opening ad, about 15 s in.
+        const pid_t child = engine::StartChildProcess(
+            {CATGETAWAY_BINARY, "--headless", "--seconds", "20", "--data-dir", data.string()},
+            (out / "game.out").string());
+        if (child < 0) return "the game did not start";
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string output = ReadFile(out / "game.out");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "the game ended with status " + std::to_string(status) + ":\n" + output;
+        if (output.find("[Scene] Level3 activated") == std::string::npos)
+            return "the game did not start at the saved level 3:\n" + output;
+        const std::string said =
+            "(the data folder " + data.string() + " is read-only); its values are loaded";
+        const size_t first = output.find(said);
+        if (first == std::string::npos || output.find(said, first + 1) != std::string::npos)
+            return "the read-only folder is not said exactly once:\n" + output;
+        return "";
+    });
+
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadFile(saved), bytes) << "the save file changed";
+    EXPECT_TRUE(DamagedCopies(saved).empty());
+    fs::remove_all(folder);
+}
+
 // The writer half of the kill test, run in a child process (see below). It sets keys one after
 // another and reports each one on the pipe only after the set has returned.
 constexpr const char* kWriterDbVariable = "CATGETAWAY_PREFS_WRITER_DB";
