@@ -8,6 +8,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
+#include "engine/core/JsonReading.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
@@ -267,8 +268,8 @@ void Advertisements::LoadRemoteConfigAdOrder() {
     std::string error;
     std::optional<AdOrder> order = AdOrder::FromJson(_adOrderJson, error);
     if (!order) {
-        Debug::LogError("Advertisements: the remote ad order '" + _adOrderJson + "' cannot be used (" +
-                        error + "); keeping the order of AdSettingsData");
+        Debug::LogError("Advertisements: the remote ad order '" + engine::TextExcerpt(_adOrderJson) +
+                        "' cannot be used (" + error + "); keeping the order of AdSettingsData");
         return;
     }
     UpdateSettings(*order);

@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReading.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StaticRegistry.h"
@@ -111,8 +112,9 @@ T OrbRemoteConfig::GetParsed(const std::string& key, const char* getter, const c
     if (!text) return T{};
     std::optional<T> value = parse(*text);
     if (!value) {
-        engine::Debug::LogError("OrbRemoteConfig: the value \"" + *text + "\" of \"" + key + "\" is not " +
-                                typeName + "; " + getter + " answers the zero value");
+        // A remote value can be any length; the message quotes the start of it.
+        engine::Debug::LogError("OrbRemoteConfig: the value \"" + engine::TextExcerpt(*text) + "\" of \"" +
+                                key + "\" is not " + typeName + "; " + getter + " answers the zero value");
         return T{};
     }
     return *value;

@@ -18,6 +18,7 @@
 #include "support/RuntimeFixture.h"
 #include "toolkit/ads/AdRecords.h"
 #include "toolkit/common/CommonSettings.h"
+#include "toolkit/firebase/OrbRemoteConfig.h"
 #include "toolkit/firebase/UserActiveData.h"
 
 namespace {
@@ -49,6 +50,8 @@ struct Site {
     const char* shape;  // the text, with VALUE where the bad value goes
     const char* file;   // relative to the assets folder; null for texts that are not files
     std::function<std::string(const std::string& text)> run;
+    // For a site that reads a plain text rather than JSON: what its message says of any bad text.
+    const char* notJson = nullptr;
 };
 
 // Writes `text` to the run's assets folder at `relative`.
@@ -129,6 +132,14 @@ const Site kSites[] = {
          std::string error;
          return OrbToolKit::UserActiveData::FromJson(text, error) ? std::string() : error;
      }},
+    {"RemoteValue", "VALUE", nullptr,
+     [](const std::string& text) {
+         auto* store = engine::GameObject::Create("Remote")->AddComponent<OrbToolKit::OrbRemoteConfig>();
+         store->customRemoteConfigs = std::vector<OrbToolKit::CustomRemoteConfig>{{"ratio", text}};
+         store->GetFloatCustomConfig("ratio");
+         return LastError();
+     },
+     "is not a number"},
 };
 
 void PrintTo(const BadValue& bad, std::ostream* out) {
@@ -163,6 +174,7 @@ TEST_P(HostileInputTest, IsRefusedWithAShortMessageThatSaysWhat) {
     bool says = false;
     for (const std::string& fragment : bad.says)
         says = says || message.find(fragment) != std::string::npos;
+    if (site.notJson) says = says || message.find(site.notJson) != std::string::npos;
     EXPECT_TRUE(says) << message;
     if (site.file)
         EXPECT_NE(message.find((runtime().assetsDir() / site.file).string()), std::string::npos) << message;

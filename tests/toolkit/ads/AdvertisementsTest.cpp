@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "AdTestSupport.h"
-#include "support/TestHttpServer.h"
-#include "toolkit/common/OrbCommonConfig.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "support/TestHttpServer.h"
 #include "toolkit/ads/ConsentPopup.h"
 #include "toolkit/common/OrbCommon.h"
+#include "toolkit/common/OrbCommonConfig.h"
 #include "toolkit/firebase/OrbFirebase.h"
 
 namespace adstest {
@@ -328,6 +328,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteOrderTest,
                                              {SupportedAdvertisers::Admob, SupportedAdvertisers::AppLovin},
                                              true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An order from outside may be of any length: the refusal quotes its start, not all of it.
+TEST_F(AdvertisementsTest, ARefusedRemoteOrderIsQuotedByItsStart) {
+    UseSettings(NetworkSettings({SupportedAdvertisers::Admob, SupportedAdvertisers::AppLovin}));
+    UseScriptedAdapters();
+    PlayerPrefs::SetInt("UserConsent", 1);
+    Ads().SetAdOrder(R"({"OrderBanner": [")" + std::string(10u << 20, 'a') + R"("]})");
+    StartAds();
+    const engine::LogLine* refusal = nullptr;
+    for (const engine::LogLine& line : log().Captured())
+        if (line.text.find("the remote ad order") != std::string::npos) refusal = &line;
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_NE(refusal->text.find("too long"), std::string::npos) << refusal->text.substr(0, 300);
+    EXPECT_LT(refusal->text.size(), 1000u) << refusal->text.substr(0, 300);
+    EXPECT_EQ(Ads().bannerAdvertisers.size(), 2u) << "the settings' order stays";
+}
 
 class RemoteConfigOrderTest : public AdsFixture {
 protected:
