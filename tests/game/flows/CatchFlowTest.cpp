@@ -113,10 +113,11 @@ TEST_F(CatchFlowTest, CaughtCatPlaysOutToTheLosePopup) {
 TEST_F(CatchFlowTest, ReplayTracksANewStartAndSkippingMovesOn) {
     Launch("level1_lose_replay_skip.json");
     ASSERT_TRUE(RunUntil([&] { return Ui() && Shown(Ui()->goPopupLose); }, 16)) << LogDump();
-    const game::CatMovement* firstCat = Cat();
+    // A handle, not a pointer: the reloaded level's cat may be made at the address the first one had.
+    const engine::Ref<game::CatMovement> firstCat = Cat();
 
     // The replay button (shown after its countdown) reloads the same level.
-    ASSERT_TRUE(RunUntil([&] { return Cat() && Cat() != firstCat; }, 20)) << "the level was not reloaded";
+    ASSERT_TRUE(RunUntil([&] { return Cat() && !firstCat; }, 20)) << "the level was not reloaded";
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level1");
     EXPECT_NEAR(Now(), 19.7, 0.05);
     EXPECT_TRUE(PoliceController::availableToCatch);
@@ -157,8 +158,8 @@ TEST_F(CatchFlowTest, SkippingTheLastLevelWrapsToTheReplayStart) {
     // property is not sent for a wrap.
     Launch("level1_lose_replay_skip.json", {{"level_config", "[\"Level1\"]"}, {"level_start_replay", "1"}});
     ASSERT_TRUE(RunUntil([&] { return analytics->Events("level_end").size() == 2; }, 25)) << LogDump();
-    const game::CatMovement* before = Cat();
-    ASSERT_TRUE(RunUntil([&] { return Cat() && Cat() != before; }, 25.5)) << "the level was not loaded again";
+    const engine::Ref<game::CatMovement> before = Cat();
+    ASSERT_TRUE(RunUntil([&] { return Cat() && !before; }, 25.5)) << "the level was not loaded again";
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level1");
     EXPECT_EQ(game::UserData::levelCount, 2);
     EXPECT_EQ(game::UserData::level, 1);
