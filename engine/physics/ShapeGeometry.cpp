@@ -16,9 +16,16 @@ float MaxAbs(float a, float b) {
 
 void SetAxes(WorldShape& s, const Quaternion& rotation) {
     s.rotation = rotation;
-    s.axes[0] = rotation * Vector3::right;
-    s.axes[1] = rotation * Vector3::up;
-    s.axes[2] = rotation * Vector3::forward;
+    // The rotation's columns: the same numbers as rotating each unit axis (rotation * right and so
+    // on), without the multiplications by the axes' zeros.
+    const Quaternion& q = rotation;
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    s.axes[0] = {1.0f - (yy + zz), xy + wz, xz - wy};
+    s.axes[1] = {xy - wz, 1.0f - (xx + zz), yz + wx};
+    s.axes[2] = {xz + wy, yz - wx, 1.0f - (xx + yy)};
     s.axisAligned = s.axes[0].Equals(Vector3::right) && s.axes[1].Equals(Vector3::up) &&
                     s.axes[2].Equals(Vector3::forward);
 }
