@@ -57,10 +57,10 @@ struct BinaryNode {
 
 using hierarchybuild::BinaryNode;
 using hierarchybuild::Bounds3;
-using hierarchybuild::kBins;
-using hierarchybuild::kHuge;
 using hierarchybuild::BoundsOf;
 using hierarchybuild::Centroid;
+using hierarchybuild::kBins;
+using hierarchybuild::kHuge;
 
 // Builds the two-way tree with binned surface-area splits, then folds it into four-wide nodes.
 struct BoxHierarchyBuilder {

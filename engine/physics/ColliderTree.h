@@ -12,9 +12,10 @@
 //    collider that moves leaves the first hierarchy (its slot is vacated) for the second; one that
 //    has rested for a while joins the first again the next time it is rebuilt.
 //  - Rays visit the nearer child first and skip nodes that begin beyond the nearest hit so far.
-//  - When rays keep coming from one origin with one reach (a vision cone), the boxes within reach
-//    of it are collected once (RayFan.h) and each further ray tests only those, until a collider
-//    is added, moved or removed within reach.
+//  - When rays keep coming from one origin with one reach and one filter (a vision cone), the
+//    boxes within reach of it that the filter keeps are collected once (RayFan.h) and each further
+//    ray tests only those, until a collider is added, moved or removed within reach, or the filter
+//    changes (a layer or a trigger flag changed somewhere).
 //
 // The walks use stacks owned by the hierarchies, so queries allocate nothing once they have grown;
 // they are not reentrant (a visitor must not walk the same tree).

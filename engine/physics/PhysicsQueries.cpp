@@ -1,4 +1,4 @@
-// Ray and sphere queries: btDbvt candidates, exact tests on the current shapes.
+// Ray and sphere queries: candidates from the collider tree, exact tests on the current shapes.
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +17,8 @@ FanFilter PhysicsWorld::FanFilterFor(int layerMask, QueryTriggerInteraction trig
 
 bool PhysicsWorld::Accepts(const ColliderEntry& e, int layerMask, QueryTriggerInteraction triggers) const {
     if (e.dying || e.collider->IsPendingDestroy()) return false;
-    if (!LayerMask(layerMask).Contains(e.gameObject->layer())) return false;
-    if (e.collider->isTrigger()) {
+    if (!LayerMask(layerMask).Contains(e.queryLayer)) return false;
+    if (e.queryTrigger) {
         if (triggers == QueryTriggerInteraction::Ignore) return false;
         if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers_) return false;
     }
@@ -39,6 +39,11 @@ void FillHit(const ColliderEntry& e, const ShapeRayHit& shapeHit, RaycastHit& hi
 namespace {
 // A ray worth casting: a finite origin, a non-zero direction and a distance that is not negative
 // (or NaN). Anything else hits nothing.
+// Most directions come normalized already (a cone's sines and cosines): no division then.
+Vector3 UnitDirection(const Vector3& direction, float length) {
+    return length == 1.0f ? direction : direction / length;
+}
+
 bool ValidRay(const Vector3& origin, float directionLength, float maxDistance) {
     return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
            directionLength > 0 && std::isfinite(directionLength) && maxDistance >= 0;
@@ -50,7 +55,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float length = direction.magnitude();
     if (!ValidRay(origin, length, maxDistance)) return false;
     SyncShapes();
-    const ShapeRay ray(origin, direction / length);
+    const ShapeRay ray(origin, UnitDirection(direction, length));
     const ColliderEntry* best = nullptr;
     ShapeRayHit bestHit;
     auto accepts = [&](const ColliderEntry* e) { return Accepts(*e, layerMask, triggers); };
@@ -77,7 +82,7 @@ void PhysicsWorld::FindRayHits(const Vector3& origin, const Vector3& direction, 
     const float length = direction.magnitude();
     if (!ValidRay(origin, length, maxDistance)) return;
     SyncShapes();
-    const ShapeRay ray(origin, direction / length);
+    const ShapeRay ray(origin, UnitDirection(direction, length));
     auto accepts = [&](const ColliderEntry* e) { return Accepts(*e, layerMask, triggers); };
     tree_.VisitRay(ray, maxDistance, FanFilterFor(layerMask, triggers), accepts,
                    [&](ColliderEntry* e, float&) {

@@ -209,6 +209,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     e.index = colliders_.size();
     e.sequence = nextSequence_++;
     e.layerSeen = e.gameObject->layer();
+    e.queryLayer = e.layerSeen;
+    e.queryTrigger = collider.isTrigger();
     e.shape = collider.BuildShape(e.transform->localToWorldMatrix(), e.transform->rotation(),
                                   e.transform->lossyScale());
     e.stamp = e.transform->changeStamp();
@@ -243,6 +245,7 @@ void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
     ColliderEntry* e = collider.entry_;
     if (!e) return;
     ++triggerChanges_;
+    e->queryTrigger = collider.isTrigger();
     if (e->body) {
         // A part that stops being solid must leave the compound before Bullet collides again.
         RebuildBody(*e->body);
@@ -383,6 +386,12 @@ void PhysicsWorld::Unwatch(ColliderEntry& e) {
     watch->transform->SetWatcher(nullptr);
     if (watch->queueIndex >= 0) changed_[static_cast<size_t>(watch->queueIndex)] = nullptr;
     SwapRemove(watches_, watch->index);
+}
+
+void PhysicsWorld::RefreshLayers() {
+    for (auto& e : colliders_)
+        e->queryLayer = e->gameObject->layer();
+    layersSeen_ = GameObject::layerChangeCount();
 }
 
 void PhysicsWorld::SyncChangedShapes() {

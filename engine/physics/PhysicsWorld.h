@@ -5,9 +5,10 @@
 // What does what:
 //  - Bullet (btDiscreteDynamicsWorld) integrates the dynamic bodies and resolves their solid
 //    contacts, one sub-step per fixed step.
-//  - Queries and trigger overlaps never ask Bullet's narrow phase: a btDbvt of the colliders'
-//    world boxes finds candidates and the exact tests of ShapeGeometry.h decide, on the shapes as
-//    the transforms place them now (queries between steps see moved objects).
+//  - Queries and trigger overlaps never ask Bullet's narrow phase: our collider tree of the
+//    colliders' world boxes (ColliderTree.h) finds candidates and the exact tests of
+//    ShapeGeometry.h decide, on the shapes as the transforms place them now (queries between steps
+//    see moved objects).
 //  - Transforms are the truth between steps. The world watches the transforms that carry
 //    colliders (TransformWatcher): a transform that moves puts its colliders on a list, and the
 //    next query or step brings those alone up to date. Before a step, colliders and bodies whose
@@ -23,6 +24,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ColliderTree.h"
@@ -61,8 +63,13 @@ struct ColliderEntry {
     size_t index = 0;       // position in PhysicsWorld::colliders_
     uint64_t sequence = 0;  // registration order: the order of overlap results
     bool dying = false;     // destroyed this frame: out of the simulation already
-    uint64_t stamp = 0;     // transform stamp `shape` was computed at
-    WorldShape shape;       // world geometry, for queries and triggers
+    // The object's layer and the trigger flag, kept here so that a query's test of a candidate
+    // reads one place: the flag follows SetIsTrigger, the layers are read again whenever any
+    // object's layer has changed (GameObject::layerChangeCount).
+    bool queryTrigger = false;
+    int queryLayer = 0;
+    uint64_t stamp = 0;  // transform stamp `shape` was computed at
+    WorldShape shape;    // world geometry, for queries and triggers
     ColliderTree::Id treeId = 0;
     TransformWatch* watch = nullptr;
     ColliderEntry* nextOnTransform = nullptr;  // the watch's next collider
@@ -141,6 +148,7 @@ public:
     // themselves).
     void SyncShapes() {
         if (!changed_.empty()) SyncChangedShapes();
+        if (GameObject::layerChangeCount() != layersSeen_) RefreshLayers();
     }
 
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
@@ -177,6 +185,7 @@ private:
     friend struct TransformWatch;
     void LoadSettings();
     void SyncChangedShapes();
+    void RefreshLayers();
     void Watch(ColliderEntry& entry);
     void Unwatch(ColliderEntry& entry);
     BodyEntry* FindBodyFor(const Transform* transform) const;
@@ -225,6 +234,7 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
     uint64_t triggerChanges_ = 0;  // colliders turned into triggers or back
+    uint64_t layersSeen_ = 0;      // GameObject::layerChangeCount() when queryLayer was refreshed
     std::vector<std::unique_ptr<TransformWatch>> watches_;
     std::vector<TransformWatch*> changed_;  // moved since the last sync; null where a watch ended
     uint64_t nextSequence_ = 1;
