@@ -6,7 +6,8 @@
 // program on the same machine.
 //
 // Arguments: boxes per side in tiles (1, 2, 4, 8), shuffled (0/1), moving (0 nothing, 1 an object
-// without a collider, 2 a collider).
+// without a collider, 2 a collider). The scattered series casts the same rays in an order where no
+// two in a row share an origin.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -77,6 +78,31 @@ void BM_RaysScaling(benchmark::State& state) {
     state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * w.rays.size()),
                                                   benchmark::Counter::kIsRate);
 }
+
+// The same rays taken in another order: ray 1 of every origin, then ray 2 of every origin, and so
+// on, so that no two rays in a row share an origin. Every ray then walks the tree (the fans that
+// serve a vision cone's rays never form): this is the tree's own speed.
+void BM_RaysScalingScattered(benchmark::State& state) {
+    ScalingScene scene(static_cast<int>(state.range(0)), state.range(1) != 0, Moving::Nothing);
+    const Workload& w = scene.workload;
+    const size_t origins = w.origins.size(), perOrigin = w.rays.size() / origins;
+    std::vector<const benchworkload::Ray*> order;
+    for (size_t r = 0; r < perOrigin; ++r)
+        for (size_t o = 0; o < origins; ++o)
+            order.push_back(&w.rays[o * perOrigin + r]);
+    int hits = 0;
+    for (auto _ : state) {
+        for (const benchworkload::Ray* ray : order) {
+            RaycastHit hit;
+            hits += Physics::Raycast(ray->origin, ray->direction, hit, w.length);
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    Label(state, scene);
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * w.rays.size()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RaysScalingScattered)->ArgNames({"tiles", "shuffled"})->ArgsProduct({{1, 2, 4, 8}, {0, 1}});
 
 void BM_OverlapsScaling(benchmark::State& state) {
     ScalingScene scene(static_cast<int>(state.range(0)), state.range(1) != 0,
