@@ -33,6 +33,8 @@ public:
     static float Sqrt(float f) { return std::sqrt(f); }
     static float Sin(float radians) { return std::sin(radians); }
     static float Cos(float radians) { return std::cos(radians); }
+    // Both at once, for the price of little more than one: the same numbers as Sin and Cos.
+    static void SinCos(float radians, float& sin, float& cos) { ::sincosf(radians, &sin, &cos); }
     static float Tan(float radians) { return std::tan(radians); }
     static float Asin(float f) { return std::asin(f); }
     static float Acos(float f) { return std::acos(f); }

@@ -27,8 +27,9 @@ bool IsUnsetEdgePoint(const Vector3& point) {
 
 // The horizontal unit direction of a global angle.
 Vector3 DirectionOfGlobalAngle(float angleInDegrees) {
-    const float radians = angleInDegrees * Mathf::Deg2Rad;
-    return {std::sin(radians), 0, std::cos(radians)};
+    float sin, cos;
+    Mathf::SinCos(angleInDegrees * Mathf::Deg2Rad, sin, cos);
+    return {sin, 0, cos};
 }
 
 }  // namespace
@@ -130,18 +131,27 @@ void FieldOfView::DrawFieldOfView() {
     for (size_t k = 0; k < viewPoints_.size(); ++k)
         vertices_[k + 1] = worldToLocal.MultiplyPoint3x4(viewPoints_[k]);
 
-    const int pointCount = static_cast<int>(viewPoints_.size());
-    triangles_.clear();
-    for (int k = 0; k + 1 < pointCount; ++k) {
-        triangles_.push_back(0);
-        triangles_.push_back(k + 1);
-        triangles_.push_back(k + 2);
+    // The triangles are a fan from the origin through the points in order: they change only with
+    // the number of points (edges found or lost), so most frames keep the last frame's, unless
+    // something else changed the mesh since.
+    if (viewMesh.get() != fanMesh_ || viewMesh->version() != fanVersion_ || vertexCount != fanVertexCount_) {
+        const int pointCount = static_cast<int>(viewPoints_.size());
+        triangles_.clear();
+        for (int k = 0; k + 1 < pointCount; ++k) {
+            triangles_.push_back(0);
+            triangles_.push_back(k + 1);
+            triangles_.push_back(k + 2);
+        }
+        viewMesh->Clear();
+        viewMesh->SetVertices(vertices_);
+        viewMesh->SetTriangles(triangles_);
+    } else {
+        viewMesh->SetVertices(vertices_);
     }
-
-    viewMesh->Clear();
-    viewMesh->SetVertices(vertices_);
-    viewMesh->SetTriangles(triangles_);
     viewMesh->RecalculateNormals();
+    fanMesh_ = viewMesh.get();
+    fanVersion_ = viewMesh->version();
+    fanVertexCount_ = vertexCount;
 }
 
 void FieldOfView::AddEdgePoint(const Vector3& point) {

@@ -91,6 +91,10 @@ private:
     std::vector<engine::Vector3> vertices_;
     std::vector<int> triangles_;
     std::vector<engine::Collider*> targets_;
+    // The mesh as the last rebuild left it, whose triangles the next rebuild may keep.
+    const engine::Mesh* fanMesh_ = nullptr;
+    uint64_t fanVersion_ = 0;
+    size_t fanVertexCount_ = 0;
 };
 
 }  // namespace game

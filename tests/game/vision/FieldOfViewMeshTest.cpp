@@ -88,6 +88,42 @@ TEST_F(FieldOfViewMeshTest, TheFilterShowsTheMeshRebuiltInLocalSpaceEveryFrame) 
     EXPECT_NEAR(nearest, 2.9f, 1e-4f);
 }
 
+// A rebuild keeps the last frame's triangles when the number of points is the same; whatever
+// changed in between (edges found or lost, the mesh changed by someone else), the triangles must
+// still be the fan over the points the mesh holds now.
+TEST_F(FieldOfViewMeshTest, TrianglesStayTheFanOverTheCurrentPointsFromFrameToFrame) {
+    FieldOfView* eye = Eye({0, 0, 0}, 0, 90, 8);
+    auto expectFan = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Mesh& mesh = *eye->viewMesh;
+        ASSERT_GE(mesh.vertexCount(), 2);
+        std::vector<int> fan;
+        for (int k = 0; k + 2 < mesh.vertexCount(); ++k)
+            fan.insert(fan.end(), {0, k + 1, k + 2});
+        EXPECT_EQ(mesh.triangles(), fan);
+        EXPECT_EQ(mesh.normals().size(), mesh.vertices().size());
+    };
+    Step(kFrame);
+    Step(kFrame);
+    expectFan("open floor, twice");
+    const int open = eye->viewMesh->vertexCount();
+    GameObject* wall = Wall({-4.85f, 0, 2.25f}, {10.3f, 2, 0.5f}, "A");
+    Step(kFrame);
+    expectFan("a wall's edge adds points");
+    EXPECT_GT(eye->viewMesh->vertexCount(), open);
+    Object::Destroy(wall);
+    Step(kFrame);
+    expectFan("and takes them away again");
+    EXPECT_EQ(eye->viewMesh->vertexCount(), open);
+    const std::vector<int> kept = {0, 1, 2};
+    eye->viewMesh->SetTriangles(kept);
+    Step(kFrame);
+    expectFan("someone else's triangles, with as many points");
+    eye->viewMesh->Clear();
+    Step(kFrame);
+    expectFan("a mesh cleared by someone else");
+}
+
 TEST_F(FieldOfViewMeshTest, ConeWithNoStepsDrawsOneRayAndNoTriangles) {
     FieldOfView* eye = Eye({0, 0, 0}, 0, 90, 5);
     eye->meshResolution = 0;
