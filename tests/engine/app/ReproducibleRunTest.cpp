@@ -26,7 +26,9 @@ TEST(ReproducibleRunTest, TwoRunsOfTheSameReplayOnTheStandInNetworkAreIdentical)
     for (int run = 0; run < 2; ++run) {
         const fs::path folder = game.root() / ("run" + std::to_string(run));
         fs::create_directories(folder);
-        // Past the watchdog's first internet check at 30 s, and through a loss, a replay and a skip.
+        // Through the opening ad, a loss in level 1, the skip a rewarded video pays for (the script's
+        // taps are timed for a run without ads; here the second one lands on the skip button) and
+        // past the watchdog's first internet check at 30 s.
         const testsupport::GameRun result =
             game.Run({"--headless", "--network", "online", "--seconds", "75", "--input", script, "--data-dir",
                       (folder / "data").string(), "--log", (folder / "log.txt").string(), "--report",
@@ -40,6 +42,8 @@ TEST(ReproducibleRunTest, TwoRunsOfTheSameReplayOnTheStandInNetworkAreIdentical)
         << "the stand-in answered the internet check:\n"
         << logs[0];
     EXPECT_NE(logs[0].find("level_1 lost: caught by"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("[ad_reward_closed]"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("[Scene] Level2 activated"), std::string::npos) << logs[0];
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_FALSE(reports[0].empty());
     EXPECT_EQ(reports[0], reports[1]);
