@@ -5,6 +5,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
 
@@ -47,6 +51,45 @@ TEST(ReproducibleRunTest, TwoRunsOfTheSameReplayOnTheStandInNetworkAreIdentical)
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_FALSE(reports[0].empty());
     EXPECT_EQ(reports[0], reports[1]);
+}
+
+// Without --network a headless run talks to the stand-in, never to the machine's network: the
+// internet check goes to an address where nothing answers (a closed port of this machine), and
+// the check still finds the internet working. With --network real the same check really goes out,
+// and fails; --network offline has no network at all.
+TEST(ReproducibleRunTest, AHeadlessRunAsksTheStandInUnlessToldToUseTheRealNetwork) {
+    GameProcess game;
+    const fs::path assets = game.root() / "assets";
+    fs::copy(fs::path(CATGETAWAY_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    const fs::path settings = assets / "settings" / "CommonSettingsData.json";
+    nlohmann::json common = nlohmann::json::parse(Bytes(settings));
+    common["fields"]["DomainsCheckInternet"] = nlohmann::json::array({"http://127.0.0.1:9/"});
+    std::ofstream(settings) << common.dump(2);
+
+    struct Case {
+        std::vector<std::string> network;
+        bool working;
+    };
+    const Case cases[] = {{{}, true},
+                          {{"--network", "online"}, true},
+                          {{"--network", "real"}, false},
+                          {{"--network", "offline"}, false}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless",
+                                      "--seconds",
+                                      "32",
+                                      "--assets",
+                                      assets.string(),
+                                      "--data-dir",
+                                      (game.root() / "data").string()};
+        args.insert(args.end(), c.network.begin(), c.network.end());
+        const testsupport::GameRun run = game.Run(args);
+        const std::string flag = c.network.empty() ? "(none)" : c.network[1];
+        ASSERT_EQ(run.exitCode, 0) << flag << "\n" << run.output;
+        ASSERT_TRUE(run.First("==> Handle Connection Result")) << flag << "\n" << run.Dump();
+        EXPECT_EQ(run.First("==> Handle Connection Result Working").has_value(), c.working) << flag << "\n"
+                                                                                            << run.Dump();
+    }
 }
 
 }  // namespace
