@@ -245,15 +245,18 @@ struct BoxHierarchy::SphereTester {
     int Lanes(const Node& n) const {
         int mask = 0;
 #if defined(__SSE2__)
-        const __m128 zero = _mm_setzero_ps();
+        // The centre less its nearest point of the slab (the centre clamped into it): the same
+        // distance, to the bit, as the one from the slab's nearer side, in three steps instead of
+        // five. An inverted box clamps to -inf and lies at +inf.
         for (int q = 0; q < kWidth; q += 4) {
-            __m128 d2 = zero;
+            __m128 d[3];
             for (int axis = 0; axis < 3; ++axis) {
-                const __m128 below = _mm_sub_ps(_mm_load_ps(&n.bounds[axis][q]), c[axis]);
-                const __m128 above = _mm_sub_ps(c[axis], _mm_load_ps(&n.bounds[axis + 3][q]));
-                const __m128 d = _mm_max_ps(_mm_max_ps(below, above), zero);
-                d2 = _mm_add_ps(d2, _mm_mul_ps(d, d));
+                const __m128 nearest = _mm_min_ps(_mm_max_ps(c[axis], _mm_load_ps(&n.bounds[axis][q])),
+                                                  _mm_load_ps(&n.bounds[axis + 3][q]));
+                d[axis] = _mm_sub_ps(c[axis], nearest);
             }
+            const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(d[0], d[0]), _mm_mul_ps(d[1], d[1])),
+                                         _mm_mul_ps(d[2], d[2]));
             mask |= _mm_movemask_ps(_mm_cmple_ps(d2, r2)) << q;
         }
 #else
