@@ -88,6 +88,14 @@ GameRun GameProcess::RunProgram(const std::string& binary, const std::vector<std
     return run;
 }
 
+std::vector<std::string> GameProcess::HeadlessArgs(double seconds,
+                                                   const std::vector<std::string>& more) const {
+    std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds), "--data-dir",
+                                  dataDir().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 GameRun GameProcess::Prefs(const std::vector<std::string>& args) {
     std::vector<std::string> all{"prefs", "--data-dir", dataDir().string()};
     all.insert(all.end(), args.begin(), args.end());

@@ -40,6 +40,9 @@ public:
     // Runs `catgetaway <args>` with a --log file (unless `withLog` is false). No shell is
     // involved in building the arguments: each element is one argument.
     GameRun Run(const std::vector<std::string>& args, bool withLog = true);
+    // The arguments of a headless run of `seconds` on dataDir(), followed by `more`: what every
+    // flow test's run starts with.
+    std::vector<std::string> HeadlessArgs(double seconds, const std::vector<std::string>& more = {}) const;
     // `catgetaway prefs --data-dir <dataDir> <args>`.
     GameRun Prefs(const std::vector<std::string>& args);
     // Another of the project's programs (a tool), with its output captured and no log file.
@@ -51,6 +54,5 @@ private:
 };
 
 std::vector<LogEntry> ReadLogFile(const std::filesystem::path& file);
-
 
 }  // namespace testsupport

@@ -19,15 +19,8 @@ using testsupport::GameRun;
 class AdsBinaryTest : public ::testing::Test {
 protected:
     GameRun Play(double seconds, const std::vector<std::string>& extra) {
-        std::vector<std::string> args{"--headless",
-                                      "--seconds",
-                                      std::to_string(seconds),
-                                      "--data-dir",
-                                      game_.dataDir().string(),
-                                      "--report",
-                                      ReportFile().string(),
-                                      "--analytics-log",
-                                      AnalyticsFile().string()};
+        std::vector<std::string> args = game_.HeadlessArgs(
+            seconds, {"--report", ReportFile().string(), "--analytics-log", AnalyticsFile().string()});
         args.insert(args.end(), extra.begin(), extra.end());
         return game_.Run(args);
     }

@@ -20,17 +20,9 @@ using testsupport::GameRun;
 class BannersBinaryTest : public ::testing::Test {
 protected:
     GameRun Play(double seconds, const std::vector<std::string>& extra) {
-        std::vector<std::string> args{"--headless",
-                                      "--seconds",
-                                      std::to_string(seconds),
-                                      "--data-dir",
-                                      game_.dataDir().string(),
-                                      "--report",
-                                      ReportFile().string(),
-                                      "--ads-sim",
-                                      "consent.region=EEA",
-                                      "--ads-sim",
-                                      "refresh.Banner=10"};
+        std::vector<std::string> args =
+            game_.HeadlessArgs(seconds, {"--report", ReportFile().string(), "--ads-sim", "consent.region=EEA",
+                                         "--ads-sim", "refresh.Banner=10"});
         args.insert(args.end(), extra.begin(), extra.end());
         return game_.Run(args);
     }

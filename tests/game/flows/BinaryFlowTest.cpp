@@ -49,18 +49,9 @@ class BinaryFlowTest : public ::testing::Test {
 protected:
     GameRun Play(const std::string& script, double seconds, const std::vector<std::string>& extra = {}) {
         // Ad requests are answered at once: the scripts' times are those of the game, not of ads.
-        std::vector<std::string> args{"--headless",
-                                      "--ads-debug-mode",
-                                      "--seconds",
-                                      std::to_string(seconds),
-                                      "--data-dir",
-                                      game_.dataDir().string(),
-                                      "--input",
-                                      script,
-                                      "--analytics-log",
-                                      AnalyticsFile().string(),
-                                      "--report",
-                                      ReportFile().string()};
+        std::vector<std::string> args =
+            game_.HeadlessArgs(seconds, {"--ads-debug-mode", "--input", script, "--analytics-log",
+                                         AnalyticsFile().string(), "--report", ReportFile().string()});
         args.insert(args.end(), extra.begin(), extra.end());
         return game_.Run(args);
     }

@@ -29,18 +29,9 @@ protected:
     testsupport::GameRun Play(const std::string& scriptPath, double seconds,
                               std::vector<std::string> extra = {}) {
         // Ad requests are answered at once (rewards granted): the scripts' times are the game's.
-        std::vector<std::string> args{"--headless",
-                                      "--ads-debug-mode",
-                                      "--seconds",
-                                      std::to_string(seconds),
-                                      "--data-dir",
-                                      game_.dataDir().string(),
-                                      "--input",
-                                      scriptPath,
-                                      "--analytics-log",
-                                      File("analytics.jsonl"),
-                                      "--report",
-                                      File("report.json")};
+        std::vector<std::string> args =
+            game_.HeadlessArgs(seconds, {"--ads-debug-mode", "--input", scriptPath, "--analytics-log",
+                                         File("analytics.jsonl"), "--report", File("report.json")});
         args.insert(args.end(), extra.begin(), extra.end());
         return game_.Run(args);
     }
