@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -55,9 +56,11 @@ void Scheduler::RunDueInvokes() {
     std::sort(due.begin(), due.end());
     for (const auto& entry : due) {
         const uint64_t id = entry.second;
-        auto it = std::find_if(invokes_.begin(), invokes_.end(),
-                               [id](const InvokeEntry& e) { return e.order == id; });
-        if (it == invokes_.end() || it->cancelled) continue;
+        // Orders are handed out in increasing order as entries are appended (and erasing keeps
+        // the order): the list is sorted by it.
+        auto it = std::lower_bound(invokes_.begin(), invokes_.end(), id,
+                                   [](const InvokeEntry& e, uint64_t wanted) { return e.order < wanted; });
+        if (it == invokes_.end() || it->order != id || it->cancelled) continue;
         Component* owner = it->owner.Get();
         if (!owner) {
             it->cancelled = true;
@@ -91,10 +94,17 @@ CoroutineHandle Scheduler::StartRoutine(Component* owner, Coroutine routine) {
     return {id};
 }
 
+// Ids are handed out in increasing order just before their routine is appended, and compaction
+// keeps the order, so the list is always sorted by id: a pass over many routines (a level full of
+// guards) looks each one up in log time instead of scanning the list for every one of them.
 Scheduler::Routine* Scheduler::FindRoutine(uint64_t id) {
-    for (auto& r : routines_)
-        if (r.id == id) return &r;
-    return nullptr;
+    return const_cast<Routine*>(std::as_const(*this).FindRoutine(id));
+}
+
+const Scheduler::Routine* Scheduler::FindRoutine(uint64_t id) const {
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const Routine& r, uint64_t wanted) { return r.id < wanted; });
+    return it != routines_.end() && it->id == id ? &*it : nullptr;
 }
 
 void Scheduler::Resume(size_t index) {
@@ -163,9 +173,8 @@ bool Scheduler::IsReady(Routine& r, bool endOfFramePass) const {
     if (w.kind == WaitKind::EndOfFrame) return endOfFramePass;
     if (endOfFramePass) return false;
     if (w.kind == WaitKind::Child) {
-        for (const auto& other : routines_)
-            if (other.id == w.childId && !other.finished) return false;
-        return true;
+        const Routine* child = FindRoutine(w.childId);
+        return !child || child->finished;
     }
     // Every other wait lasts at least until the next frame.
     if (t.frames <= w.frame) return false;

@@ -66,6 +66,7 @@ private:
     void Resume(size_t index);
     void Finish(Routine& routine);
     Routine* FindRoutine(uint64_t id);
+    const Routine* FindRoutine(uint64_t id) const;
     void Compact();
 
     std::vector<InvokeEntry> invokes_;

@@ -2,6 +2,8 @@
 // object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/Scheduler.h"
@@ -204,6 +206,42 @@ TEST_F(SchedulerTest, StopCoroutineByHandleAndNestedRoutines) {
     timers->StopCoroutine(h);
     RunFor(0.5);
     EXPECT_EQ(Names(), (std::vector<std::string>{"inner start", "search", "inner end", "outer after inner"}));
+}
+
+// A level full of guards keeps hundreds of routines: each one is looked up by its handle, so a
+// crowd with routines stopped, finished and nested between the others must still resume each
+// routine on time, and only the ones still running.
+TEST_F(SchedulerTest, ManyRoutinesResumeOnTimeWhileOthersStopFinishAndNest) {
+    std::vector<Timers*> guards;
+    std::vector<CoroutineHandle> searches;
+    for (int i = 0; i < 60; ++i) {
+        Timers* guard = GameObject::Create("Guard")->AddComponent<Timers>();
+        searches.push_back(guard->StartCoroutine(guard->Forever()));
+        if (i % 3 == 0) guard->StartCoroutine(guard->Outer());
+        if (i % 5 == 0) guard->Invoke(&Timers::HideCat, 0.3f);
+        guards.push_back(guard);
+    }
+    RunFor(0.21);
+    for (int i = 0; i < 60; i += 2)
+        guards[static_cast<size_t>(i)]->StopCoroutine(searches[static_cast<size_t>(i)]);
+    // Started after the others: the newest routines sit at the end of the list.
+    for (int i = 1; i < 60; i += 4)
+        guards[static_cast<size_t>(i)]->StartCoroutine(guards[static_cast<size_t>(i)]->Outer());
+    RunFor(0.8);
+    for (int i = 0; i < 60; ++i) {
+        const Timers* guard = guards[static_cast<size_t>(i)];
+        auto count = [&](const std::string& name) {
+            return std::count_if(guard->calls.begin(), guard->calls.end(),
+                                 [&](const auto& call) { return call.first == name; });
+        };
+        SCOPED_TRACE("guard " + std::to_string(i));
+        // Every 0.2 s up to 1.01 s: 5 searches, or only the first one for the stopped ones.
+        EXPECT_EQ(count("search"), i % 2 == 0 ? 1 : 5);
+        const int outers = (i % 3 == 0 ? 1 : 0) + (i % 4 == 1 ? 1 : 0);
+        EXPECT_EQ(count("inner end"), outers);
+        EXPECT_EQ(count("outer after inner"), outers);
+        EXPECT_EQ(count("HideCat"), i % 5 == 0 ? 1 : 0);
+    }
 }
 
 TEST_F(SchedulerTest, NextFrameEndOfFrameAndWaitUntil) {
