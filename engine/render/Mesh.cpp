@@ -27,7 +27,9 @@ int HighestIndex(const std::vector<int>& triangles) {
 void Mesh::Clear() {
     vertices_.clear();
     triangles_.clear();
+    highestIndex_ = -1;
     normals_.clear();
+    normalsFollowFaces_ = normalsStale_ = false;
     uv_.clear();
     bounds_ = Bounds();
     Changed();
@@ -41,16 +43,18 @@ void Mesh::Reserve(size_t vertexCapacity, size_t indexCapacity) {
 }
 
 bool Mesh::CheckVertices(size_t count) const {
-    const int highest = HighestIndex(triangles_);
-    if (highest < static_cast<int>(count)) return true;
+    if (highestIndex_ < static_cast<int64_t>(count)) return true;
     Refuse(*this, "SetVertices",
-           "the triangles use vertex " + std::to_string(highest) + " but only " + std::to_string(count) +
+           "the triangles use vertex " + std::to_string(highestIndex_) + " but only " + std::to_string(count) +
                " vertices were given (Clear the mesh first)");
     return false;
 }
 
 void Mesh::VerticesReplaced() {
-    if (normals_.size() != vertices_.size()) normals_.clear();
+    if (normalsFollowFaces_)
+        normalsStale_ = true;
+    else if (normals_.size() != vertices_.size())
+        normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
     RecalculateBounds();
     Changed();
@@ -66,6 +70,13 @@ bool Mesh::SetVertices(std::span<const Vector3> vertices) {
 bool Mesh::SetVertices(std::vector<Vector3>&& vertices) {
     if (!CheckVertices(vertices.size())) return false;
     vertices_ = std::move(vertices);
+    VerticesReplaced();
+    return true;
+}
+
+bool Mesh::SwapVertices(std::vector<Vector3>& vertices) {
+    if (!CheckVertices(vertices.size())) return false;
+    vertices_.swap(vertices);
     VerticesReplaced();
     return true;
 }
@@ -92,6 +103,8 @@ bool Mesh::CheckTriangles(std::span<const int> triangles, int submesh) const {
 }
 
 void Mesh::TrianglesReplaced() {
+    highestIndex_ = HighestIndex(triangles_);
+    if (normalsFollowFaces_) normalsStale_ = true;
     RecalculateBounds();
     Changed();
 }
@@ -118,6 +131,7 @@ bool Mesh::SetNormals(std::vector<Vector3> normals) {
         return false;
     }
     normals_ = std::move(normals);
+    normalsFollowFaces_ = normalsStale_ = false;
     Changed();
     return true;
 }
@@ -134,18 +148,32 @@ bool Mesh::SetUVs(std::vector<Vector2> uv) {
 }
 
 void Mesh::RecalculateNormals() {
-    normals_.assign(vertices_.size(), Vector3::zero);
+    normalsFollowFaces_ = normalsStale_ = true;
+    Changed();
+}
+
+const std::vector<Vector3>& Mesh::normals() const {
+    if (normalsStale_) ComputeNormals();
+    return normals_;
+}
+
+void Mesh::ComputeNormals() const {
+    // The sums build up in one scratch list shared by every mesh, so that the mesh's own list is
+    // written once.
+    static thread_local std::vector<Vector3> sums;
+    sums.assign(vertices_.size(), Vector3::zero);
     for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
         // Twice the triangle's area, along the normal of its clockwise face.
         const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
-        normals_[a] += face;
-        normals_[b] += face;
-        normals_[c] += face;
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
     }
-    for (Vector3& n : normals_)
-        n = n.normalized();
-    Changed();
+    normals_.resize(vertices_.size());
+    for (size_t i = 0; i < sums.size(); ++i)
+        normals_[i] = sums[i].normalized();
+    normalsStale_ = false;
 }
 
 void Mesh::RecalculateBounds() {

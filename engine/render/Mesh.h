@@ -57,6 +57,10 @@ public:
     // which allocates nothing once it has held that many (a mesh rebuilt every frame stays put).
     bool SetVertices(std::span<const Vector3> vertices);
     bool SetVertices(std::vector<Vector3>&& vertices);
+    // The same, trading lists: the mesh keeps `vertices` and hands its previous list back in it.
+    // A mesh rebuilt every frame from one caller's list then moves no vertex and allocates nothing
+    // (the two lists take turns, each keeping its storage).
+    bool SwapVertices(std::vector<Vector3>& vertices);
     // Replaces the triangles (index triples) and recomputes the bounds. Refused with a logged error
     // when the count is not a multiple of 3 or an index is outside the vertex list. Forms as above.
     bool SetTriangles(std::span<const int> triangles, int submesh = 0);
@@ -65,14 +69,18 @@ public:
     bool SetNormals(std::vector<Vector3> normals);
     bool SetUVs(std::vector<Vector2> uv);
     // Each vertex's normal: the normalized sum of the face normals of the triangles that use it,
-    // weighted by their area. Vertices of no triangle get the zero vector. Reuses the normals'
-    // storage.
+    // weighted by their area. Vertices of no triangle get the zero vector. From then on the
+    // normals follow the faces: they are worked out when next read (normals(), a renderer's
+    // upload), after any later change of the vertices or triangles too, until SetNormals or Clear.
+    // A mesh rebuilt every frame that nobody draws (a headless run) never works them out; one that
+    // is drawn works them out once per upload. Reuses the normals' storage.
     void RecalculateNormals();
     void RecalculateBounds();
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
     const std::vector<int>& triangles() const { return triangles_; }
-    const std::vector<Vector3>& normals() const { return normals_; }
+    // See RecalculateNormals. The reference lives as long as the mesh, until its next change.
+    const std::vector<Vector3>& normals() const;
     const std::vector<Vector2>& uv() const { return uv_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     const Bounds& bounds() const { return bounds_; }
@@ -85,13 +93,17 @@ private:
     bool CheckTriangles(std::span<const int> triangles, int submesh) const;
     void VerticesReplaced();
     void TrianglesReplaced();
+    void ComputeNormals() const;
 
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
-    std::vector<Vector3> normals_;
+    mutable std::vector<Vector3> normals_;  // worked out on reading while `normalsStale_`
     std::vector<Vector2> uv_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    int64_t highestIndex_ = -1;  // the largest vertex index the triangles use, -1 when none
+    bool normalsFollowFaces_ = false;  // since RecalculateNormals
+    mutable bool normalsStale_ = false;
 };
 
 }  // namespace engine

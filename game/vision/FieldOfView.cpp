@@ -97,14 +97,22 @@ void FieldOfView::DrawFieldOfView() {
     const float stepAngleSize = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0.0f;
 
     // At most one point per ray and two per gap between neighbouring rays: room for that many is
-    // made once, so the rebuild allocates nothing however the edges come and go.
+    // made once, so the rebuild allocates nothing however the edges come and go. The vertex list
+    // and the mesh's trade places at every rebuild (Mesh::SwapVertices), so both get the room.
     const size_t mostPoints = stepCount >= 0 ? 3 * static_cast<size_t>(stepCount) + 1 : 0;
-    viewPoints_.reserve(mostPoints);
-    vertices_.reserve(mostPoints + 1);
-    triangles_.reserve(3 * mostPoints);
-    viewMesh->Reserve(mostPoints + 1, 3 * mostPoints);
+    if (viewMesh.get() != reservedMesh_ || mostPoints > reservedPoints_) {
+        vertices_.reserve(mostPoints + 1);
+        triangles_.reserve(3 * mostPoints);
+        viewMesh->Reserve(mostPoints + 1, 3 * mostPoints);
+        reservedMesh_ = viewMesh.get();
+        reservedPoints_ = mostPoints;
+    }
 
-    viewPoints_.clear();
+    // The points go straight into the vertex list, in this object's local space (one inverse per
+    // rebuild instead of one transform walk per point), after the apex.
+    worldToLocal_ = self->worldToLocalMatrix();
+    vertices_.clear();
+    vertices_.push_back(Vector3::zero);
     ViewCastInfo oldViewCast;
     for (int i = 0; i <= stepCount; ++i) {
         const float angle = yaw - viewAngle / 2 + stepAngleSize * static_cast<float>(i);
@@ -119,23 +127,17 @@ void FieldOfView::DrawFieldOfView() {
                 AddEdgePoint(edge.pointB);
             }
         }
-        viewPoints_.push_back(newViewCast.point);
+        vertices_.push_back(worldToLocal_.MultiplyPoint3x4(newViewCast.point));
         oldViewCast = newViewCast;
     }
 
-    const size_t vertexCount = viewPoints_.size() + 1;
-    // One inverse per rebuild instead of one transform walk per point.
-    const engine::Matrix4x4 worldToLocal = self->worldToLocalMatrix();
-    vertices_.resize(vertexCount);
-    vertices_[0] = Vector3::zero;
-    for (size_t k = 0; k < viewPoints_.size(); ++k)
-        vertices_[k + 1] = worldToLocal.MultiplyPoint3x4(viewPoints_[k]);
+    const size_t vertexCount = vertices_.size();
 
     // The triangles are a fan from the origin through the points in order: they change only with
     // the number of points (edges found or lost), so most frames keep the last frame's, unless
     // something else changed the mesh since.
     if (viewMesh.get() != fanMesh_ || viewMesh->version() != fanVersion_ || vertexCount != fanVertexCount_) {
-        const int pointCount = static_cast<int>(viewPoints_.size());
+        const int pointCount = static_cast<int>(vertexCount) - 1;
         triangles_.clear();
         for (int k = 0; k + 1 < pointCount; ++k) {
             triangles_.push_back(0);
@@ -143,10 +145,10 @@ void FieldOfView::DrawFieldOfView() {
             triangles_.push_back(k + 2);
         }
         viewMesh->Clear();
-        viewMesh->SetVertices(vertices_);
+        viewMesh->SwapVertices(vertices_);
         viewMesh->SetTriangles(triangles_);
     } else {
-        viewMesh->SetVertices(vertices_);
+        viewMesh->SwapVertices(vertices_);
     }
     viewMesh->RecalculateNormals();
     fanMesh_ = viewMesh.get();
@@ -155,7 +157,7 @@ void FieldOfView::DrawFieldOfView() {
 }
 
 void FieldOfView::AddEdgePoint(const Vector3& point) {
-    if (!IsUnsetEdgePoint(point)) viewPoints_.push_back(point);
+    if (!IsUnsetEdgePoint(point)) vertices_.push_back(worldToLocal_.MultiplyPoint3x4(point));
 }
 
 ViewCastInfo FieldOfView::ViewCast(float globalAngle) {

@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -86,9 +87,11 @@ private:
     void AddEdgePoint(const engine::Vector3& point);
 
     // Buffers kept across frames so that a rebuild or a search allocates nothing once warm (the
-    // mesh copies into its own storage, which it keeps too).
-    std::vector<engine::Vector3> viewPoints_;
+    // vertex list takes turns with the mesh's own, see DrawFieldOfView).
     std::vector<engine::Vector3> vertices_;
+    engine::Matrix4x4 worldToLocal_;  // during a rebuild: world space to this object's
+    const engine::Mesh* reservedMesh_ = nullptr;
+    size_t reservedPoints_ = 0;
     std::vector<int> triangles_;
     std::vector<engine::Collider*> targets_;
     // The mesh as the last rebuild left it, whose triangles the next rebuild may keep.

@@ -66,6 +66,42 @@ TEST_F(MeshTest, RebuildingEveryFrameWithFewerPointsWorksAfterClear) {
     EXPECT_FALSE(log().Contains("refused"));
 }
 
+// The vision cone's rebuild: it trades its vertex list with the mesh's every frame and asks for
+// normals, which are worked out only when read, from the faces as they stand then.
+TEST_F(MeshTest, TradedVerticesAndNormalsThatFollowTheFaces) {
+    Mesh fan("View Mesh");
+    BuildFan(fan, 4);
+    std::vector<Vector3> next = fan.vertices();
+    for (Vector3& v : next)
+        v.y = -v.z;  // tilted: the faces now point up and forward
+    next.reserve(64);
+    const Vector3* storage = next.data();
+    const std::vector<Vector3> before = fan.vertices();
+    const uint64_t version = fan.version();
+    ASSERT_TRUE(fan.SwapVertices(next));
+    EXPECT_EQ(fan.vertices().data(), storage) << "the mesh keeps the list it was given";
+    EXPECT_EQ(next, before) << "and hands its previous one back";
+    EXPECT_GT(fan.version(), version);
+    EXPECT_EQ(fan.bounds().min().y, -4.0f);
+    const Vector3 tilted = Vector3(0, 1, 1).normalized();
+    ASSERT_EQ(fan.normals().size(), 8u);
+    for (const Vector3& n : fan.normals())
+        EXPECT_LT((n - tilted).magnitude(), 1e-5f);
+
+    // Normals given outright stay as given, whatever the vertices do afterwards.
+    fan.SetNormals(std::vector<Vector3>(8, Vector3::right));
+    fan.SwapVertices(next);
+    for (const Vector3& n : fan.normals())
+        EXPECT_EQ(n, Vector3::right);
+    // Recalculating follows the faces again; clearing drops the normals.
+    fan.RecalculateNormals();
+    for (const Vector3& n : fan.normals())
+        EXPECT_EQ(n, Vector3::up);
+    fan.Clear();
+    fan.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+    EXPECT_TRUE(fan.normals().empty());
+}
+
 TEST_F(MeshTest, EditsThatWouldBreakTheMeshAreRefusedAndLogged) {
     struct Case {
         std::string name;
@@ -95,6 +131,13 @@ TEST_F(MeshTest, EditsThatWouldBreakTheMeshAreRefusedAndLogged) {
          "Mesh 'M': SetVertices refused: the triangles use vertex 3 but only 2 vertices were given (Clear "
          "the mesh "
          "first)"},
+        {"trading for fewer vertices than the triangles use",
+         [](Mesh& m) {
+             std::vector<Vector3> two{{0, 0, 0}, {1, 0, 0}};
+             return m.SwapVertices(two) || two.size() != 2;
+         },
+         "Mesh 'M': SetVertices refused: the triangles use vertex 3 but only 2 vertices were given (Clear "
+         "the mesh first)"},
         {"normals of another count", [](Mesh& m) { return m.SetNormals({Vector3::up}); },
          "Mesh 'M': SetNormals refused: 1 normals for 4 vertices"},
         {"a second submesh",
