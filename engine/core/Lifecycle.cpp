@@ -183,6 +183,7 @@ void ComponentLifecycle::Detach(Component* c) {
 void ComponentLifecycle::QueueDestroy(Object* object) {
     if (object->pendingDestroy_ || RefuseTransform(object)) return;
     object->pendingDestroy_ = true;
+    ++Object::destroyRequests_;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {

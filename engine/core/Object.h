@@ -30,6 +30,9 @@ public:
     int GetInstanceID() const { return static_cast<int>(id_.index); }
     // Destroy was called; the object still works until the end of the frame.
     bool IsPendingDestroy() const { return pendingDestroy_; }
+    // Grows whenever Destroy marks objects (of any Runtime): a system that keeps flags about
+    // objects scans them again only when it has changed.
+    static uint64_t destroyRequestCount() { return destroyRequests_; }
 
     // Marks `object` for destruction at the end of this frame (or after `delay` seconds of game
     // time). Destroying a GameObject destroys its children and components; destroying a Component
@@ -46,6 +49,7 @@ protected:
     friend class ComponentLifecycle;
     ObjectId id_;
     bool pendingDestroy_ = false;
+    static inline uint64_t destroyRequests_ = 0;
 };
 
 // Slot table of the live objects of one Runtime.

@@ -15,18 +15,15 @@ namespace engine {
 
 void PhysicsWorld::PrepareStep() {
     SyncShapes();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& e = *colliders_[i];
-        if (!e.dying && e.collider->IsPendingDestroy()) MarkDying(e);
-        if (e.dying) continue;
-        const int layer = e.gameObject->layer();
-        if (layer != e.layerSeen) {
-            // Cached contacts were filtered with the old layer.
-            e.layerSeen = layer;
-            if (e.staticObject) ResetPairs(e.staticObject.get());
-            if (e.body && e.body->inWorld) ResetPairs(e.body->body.get());
-        }
-        if (e.staticDirty) PushStatic(e);
+    // The colliders are looked over only when one of them may need it: something was destroyed, a
+    // layer changed or a static collider moved since the last look. A level's hundreds of
+    // colliders are not read at every step for nothing.
+    const uint64_t destroys = Object::destroyRequestCount(), layers = GameObject::layerChangeCount();
+    if (destroys != scannedDestroys_ || layers != scannedLayers_ || staticsMoved_) {
+        ScanColliders();
+        scannedDestroys_ = destroys;
+        scannedLayers_ = layers;
+        staticsMoved_ = false;
     }
     for (auto& owned : bodies_) {
         BodyEntry& b = *owned;
@@ -39,6 +36,22 @@ void PhysicsWorld::PrepareStep() {
         PushBodyPose(b);
         ApplyDrag(b);
         b.preStepVelocity = b.body->getLinearVelocity();
+    }
+}
+
+void PhysicsWorld::ScanColliders() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderEntry& e = *colliders_[i];
+        if (!e.dying && e.collider->IsPendingDestroy()) MarkDying(e);
+        if (e.dying) continue;
+        const int layer = e.gameObject->layer();
+        if (layer != e.layerSeen) {
+            // Cached contacts were filtered with the old layer.
+            e.layerSeen = layer;
+            if (e.staticObject) ResetPairs(e.staticObject.get());
+            if (e.body && e.body->inWorld) ResetPairs(e.body->body.get());
+        }
+        if (e.staticDirty) PushStatic(e);
     }
 }
 

@@ -110,6 +110,9 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) {
                                                        configuration_.get());
     filter_ = std::make_unique<BodyFilter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Bullet would otherwise work out every static collider's box again at every step, reading all
+    // of them; they move only through PushStatic, which updates the box itself (see CreateStatic).
+    world_->setForceUpdateAllAabbs(false);
     // Penetration is always resolved by moving the bodies apart, never by giving them speed: a
     // fast body that sinks into a wall within one step stops at it instead of bouncing back.
     world_->getSolverInfo().m_splitImpulse = true;
@@ -422,6 +425,7 @@ void PhysicsWorld::UpdateGeometry(ColliderEntry& e) {
         UpdateRelative(e);
     } else if (e.staticObject) {
         e.staticDirty = true;
+        staticsMoved_ = true;
     }
 }
 
@@ -477,6 +481,9 @@ void PhysicsWorld::CreateStatic(ColliderEntry& e) {
     if (e.shape.kind == ShapeKind::Box)
         e.staticObject->setCollisionFlags(e.staticObject->getCollisionFlags() |
                                           btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    // Not active: Bullet leaves its box alone at each step (PushStatic updates it when it moves)
+    // and skips its pairs with bodies that sleep. Bodies that move still meet it.
+    e.staticObject->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::DefaultFilter);
     e.staticDirty = false;

@@ -205,6 +205,9 @@ private:
     void ResetPairs(btCollisionObject* object);
     void ResetAllPairs();
     void PrepareStep();
+    // Marks destroyed colliders dying, resets the pairs of those whose layer changed and moves the
+    // static ones that moved.
+    void ScanColliders();
     void PushBodyPose(BodyEntry& body);
     void ApplyDrag(BodyEntry& body);
     void WriteBack();
@@ -234,6 +237,11 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
     uint64_t triggerChanges_ = 0;  // colliders turned into triggers or back
+    // What the last look over every collider (ScanColliders) saw, so the next step knows whether
+    // it needs another.
+    uint64_t scannedDestroys_ = ~uint64_t{0};
+    uint64_t scannedLayers_ = ~uint64_t{0};
+    bool staticsMoved_ = false;
     uint64_t layersSeen_ = 0;      // GameObject::layerChangeCount() when queryLayer was refreshed
     std::vector<std::unique_ptr<TransformWatch>> watches_;
     std::vector<TransformWatch*> changed_;  // moved since the last sync; null where a watch ended

@@ -29,6 +29,28 @@ TEST_F(PhysicsDynamicsTest, StaticWallStopsADynamicBody) {
     EXPECT_NEAR(rb->position().y, 0.0f, 1e-3f);
 }
 
+// Static colliders are left out of Bullet's per-step box updates: one moved by its transform must
+// still stop bodies where it is now, and no longer where it was, after the scene has stepped a while
+// with it at rest (which is when nothing looks at static colliders).
+TEST_F(PhysicsDynamicsTest, AStaticWallMovedByItsTransformStopsBodiesWhereItIsNow) {
+    GameObject* wall;
+    Rigidbody* rb = CubeTowardsWall(wall);
+    rb->SetVelocity(Vector3::zero);
+    Steps(20);
+    wall->transform()->SetPosition({-1.5f, 0, 0});  // now its near face is x = -2
+    Steps(20);
+    rb->SetVelocity({5, 0, 0});
+    Steps(50);
+    EXPECT_NEAR(rb->position().x, -2.5f, 0.05f);
+
+    // Out of the way: the body goes on through where the wall stood.
+    wall->transform()->SetPosition({0.5f, 10, 0});
+    Steps(20);
+    rb->SetVelocity({5, 0, 0});
+    Steps(50);
+    EXPECT_GT(rb->position().x, 1.5f);
+}
+
 TEST_F(PhysicsDynamicsTest, BodyPassesAWallOnALayerItsLayerIgnores) {
     GameObject* wall;
     Rigidbody* rb = CubeTowardsWall(wall);
