@@ -103,6 +103,8 @@ private:
     // The last ray that did not use a fan, the changes within its reach since, and whether its
     // boxes would not fit in one.
     RayFan fan_;
+    uint32_t fanRays_ = 0;  // rays the last fan served, 0 after a ray that walked the hierarchies
+    static constexpr uint32_t kBusyFanRays = 8;
     Vector3 lastOrigin_;
     float lastReach_ = -1;
     FanFilter lastFilter_;
@@ -150,26 +152,31 @@ void ColliderTree::VisitRay(const ShapeRay& ray, float reach, const FanFilter& f
     Prepare();
     const BoxHierarchy::Ray boxRay = BoxHierarchy::PrepareRay(ray.origin, ray.inverse);
     if (fan_.Serves(ray.origin, reach, filter)) {
+        ++fanRays_;
         fan_.VisitRay(boxRay, reach, visit);
         return;
     }
-    // A second ray in a row from the same origin with the same reach and filter: worth a fan.
-    if (ray.origin.Equals(lastOrigin_) && reach == lastReach_ && filter == lastFilter_ &&
-        nearChanges_ == lastNearChanges_) {
-        if (!fanRefused_) {
-            if (CollectFan(ray.origin, reach, filter, keep)) {
-                fan_.VisitRay(boxRay, reach, visit);
-                return;
-            }
-            fanRefused_ = true;
-        }
-    } else {
+    const bool sameAsLast = ray.origin.Equals(lastOrigin_) && reach == lastReach_ && filter == lastFilter_ &&
+                            nearChanges_ == lastNearChanges_;
+    if (!sameAsLast) {
         lastOrigin_ = ray.origin;
         lastReach_ = reach;
         lastFilter_ = filter;
         lastNearChanges_ = nearChanges_;
         fanRefused_ = false;
     }
+    // A second ray in a row from the same origin with the same reach and filter is worth a fan; so
+    // is the first ray from a new origin while the last fan served many rays (vision cones taking
+    // turns: each cone's rays would otherwise begin with a walk from the root).
+    if (!fanRefused_ && (sameAsLast || fanRays_ >= kBusyFanRays)) {
+        if (CollectFan(ray.origin, reach, filter, keep)) {
+            fanRays_ = 1;
+            fan_.VisitRay(boxRay, reach, visit);
+            return;
+        }
+        fanRefused_ = true;
+    }
+    fanRays_ = 0;
     resting_.VisitRay(boxRay, reach, visit);
     moving_.VisitRay(boxRay, reach, visit);
 }
