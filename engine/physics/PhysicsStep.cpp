@@ -83,8 +83,10 @@ void PhysicsWorld::PushBodyPose(BodyEntry& b) {
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    body.updateInertiaTensor();
-    world_->updateSingleAabb(&body);
+    // A kinematic body has no inertia to turn with it; and Bullet works out the box of every
+    // active body itself at the start of the step (asleep, it would not: its box is set here).
+    if (!b.rb->isKinematic()) body.updateInertiaTensor();
+    if (!body.isActive()) world_->updateSingleAabb(&body);
     b.stamp = b.transform->changeStamp();
 }
 
