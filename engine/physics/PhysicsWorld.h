@@ -242,7 +242,7 @@ private:
     uint64_t scannedDestroys_ = ~uint64_t{0};
     uint64_t scannedLayers_ = ~uint64_t{0};
     bool staticsMoved_ = false;
-    uint64_t layersSeen_ = 0;      // GameObject::layerChangeCount() when queryLayer was refreshed
+    uint64_t layersSeen_ = 0;  // GameObject::layerChangeCount() when queryLayer was refreshed
     std::vector<std::unique_ptr<TransformWatch>> watches_;
     std::vector<TransformWatch*> changed_;  // moved since the last sync; null where a watch ended
     uint64_t nextSequence_ = 1;

@@ -45,8 +45,8 @@ void Mesh::Reserve(size_t vertexCapacity, size_t indexCapacity) {
 bool Mesh::CheckVertices(size_t count) const {
     if (highestIndex_ < static_cast<int64_t>(count)) return true;
     Refuse(*this, "SetVertices",
-           "the triangles use vertex " + std::to_string(highestIndex_) + " but only " + std::to_string(count) +
-               " vertices were given (Clear the mesh first)");
+           "the triangles use vertex " + std::to_string(highestIndex_) + " but only " +
+               std::to_string(count) + " vertices were given (Clear the mesh first)");
     return false;
 }
 

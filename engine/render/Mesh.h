@@ -101,7 +101,7 @@ private:
     std::vector<Vector2> uv_;
     Bounds bounds_;
     uint64_t version_ = 0;
-    int64_t highestIndex_ = -1;  // the largest vertex index the triangles use, -1 when none
+    int64_t highestIndex_ = -1;        // the largest vertex index the triangles use, -1 when none
     bool normalsFollowFaces_ = false;  // since RecalculateNormals
     mutable bool normalsStale_ = false;
 };
