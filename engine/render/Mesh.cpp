@@ -158,21 +158,17 @@ const std::vector<Vector3>& Mesh::normals() const {
 }
 
 void Mesh::ComputeNormals() const {
-    // The sums build up in one scratch list shared by every mesh, so that the mesh's own list is
-    // written once.
-    static thread_local std::vector<Vector3> sums;
-    sums.assign(vertices_.size(), Vector3::zero);
+    normals_.assign(vertices_.size(), Vector3::zero);
     for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
         // Twice the triangle's area, along the normal of its clockwise face.
         const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
-        sums[a] += face;
-        sums[b] += face;
-        sums[c] += face;
+        normals_[a] += face;
+        normals_[b] += face;
+        normals_[c] += face;
     }
-    normals_.resize(vertices_.size());
-    for (size_t i = 0; i < sums.size(); ++i)
-        normals_[i] = sums[i].normalized();
+    for (Vector3& n : normals_)
+        n = n.normalized();
     normalsStale_ = false;
 }
 
